@@ -1,0 +1,65 @@
+// Times the engine; the byte-order listing is the floor the collation is measured against.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "puzzle/collation.h"
+#include "puzzle/evaluator.h"
+#include "puzzle/result_listing.h"
+
+namespace {
+
+constexpr std::int32_t AllLo = -1000000;
+constexpr std::int32_t AllHi = 100000;
+
+void BM_EvaluateAllChoices(benchmark::State& state) {
+    for (auto _ : state) {
+        std::int32_t sum = 0;
+        for (std::int32_t op1 = 1; op1 <= 4; ++op1) {
+            for (std::int32_t op2 = 1; op2 <= 4; ++op2) {
+                for (std::int32_t op3 = 1; op3 <= 4; ++op3) {
+                    sum += puzzle::Evaluate(op1, op2, op3);
+                }
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_EvaluateAllChoices);
+
+void BM_CollectResults(benchmark::State& state) {
+    const auto lo = static_cast<std::int32_t>(state.range(0));
+    const auto hi = static_cast<std::int32_t>(state.range(1));
+    puzzle::UserLineCollator();  // made once per process; not part of a call
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(puzzle::CollectResults(lo, hi));
+    }
+}
+BENCHMARK(BM_CollectResults)->Args({0, 9})->Args({AllLo, AllHi});
+
+// The same evaluations and formatting, sorted by plain byte comparison.
+void BM_CollectResultsByteOrderFloor(benchmark::State& state) {
+    const auto lo = static_cast<std::int32_t>(state.range(0));
+    const auto hi = static_cast<std::int32_t>(state.range(1));
+    for (auto _ : state) {
+        std::vector<std::string> lines = puzzle::CollectUnsortedResults(lo, hi);
+        std::sort(lines.begin(), lines.end());
+        benchmark::DoNotOptimize(lines);
+    }
+}
+BENCHMARK(BM_CollectResultsByteOrderFloor)->Args({0, 9})->Args({AllLo, AllHi});
+
+void BM_FirstCollator(benchmark::State& state) {
+    for (auto _ : state) {
+        const puzzle::LineCollator collator("de_DE");
+        benchmark::DoNotOptimize(&collator);
+    }
+}
+BENCHMARK(BM_FirstCollator);
+
+}  // namespace
+
+BENCHMARK_MAIN();
