@@ -15,8 +15,8 @@ namespace {
 constexpr std::size_t MaxLocaleNameLength = 64;
 
 bool IsLocaleNameCharacter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
 }
 
 // Strips ".codeset" and "@modifier" from a POSIX locale name and rejects
@@ -59,8 +59,7 @@ std::string CollationLocaleId(const char* lc_all, const char* lc_collate, const 
 }
 
 std::string CollationLocaleIdFromEnvironment() {
-    return CollationLocaleId(std::getenv("LC_ALL"), std::getenv("LC_COLLATE"),
-                             std::getenv("LANG"));
+    return CollationLocaleId(std::getenv("LC_ALL"), std::getenv("LC_COLLATE"), std::getenv("LANG"));
 }
 
 LineCollator::LineCollator(const std::string& locale_id) {

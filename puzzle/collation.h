@@ -26,7 +26,7 @@ std::string CollationLocaleIdFromEnvironment();
 // punctuation keep their weight (so a space sorts before every digit). Lines
 // the collation calls equal are ordered by their bytes, so the order is total.
 class LineCollator {
-public:
+  public:
     // Uses ICU's root collation when the locale is unknown or cannot be loaded.
     explicit LineCollator(const std::string& locale_id);
     ~LineCollator();
@@ -40,7 +40,7 @@ public:
     // The locale ICU found for the request, "root" after a fallback.
     std::string LocaleName() const;
 
-private:
+  private:
     std::unique_ptr<icu::Collator> collator_;
 };
 

@@ -16,8 +16,8 @@ std::string FormatResultLine(std::int32_t value, std::int32_t op1, std::int32_t 
     const char symbol3[] = {OperatorSymbols[op3], '\0'};
     // Room for the longest int32 and the fixed text around it.
     char line[48];
-    const int length = std::snprintf(line, sizeof line, "%4d = 9 %s 3 %s 2 %s 1 ", value,
-                                     symbol1, symbol2, symbol3);
+    const int length = std::snprintf(line, sizeof line, "%4d = 9 %s 3 %s 2 %s 1 ", value, symbol1,
+                                     symbol2, symbol3);
     return std::string(line, static_cast<std::size_t>(length));
 }
 
@@ -42,9 +42,10 @@ std::vector<std::string> CollectResults(std::int32_t lo, std::int32_t hi) {
     std::vector<std::string> lines = CollectUnsortedResults(lo, hi);
     if (lines.size() >= 2) {
         const LineCollator& collator = UserLineCollator();
-        std::sort(lines.begin(), lines.end(), [&collator](const std::string& a, const std::string& b) {
-            return collator.Less(a, b);
-        });
+        std::sort(lines.begin(), lines.end(),
+                  [&collator](const std::string& a, const std::string& b) {
+                      return collator.Less(a, b);
+                  });
     }
     return lines;
 }

@@ -41,8 +41,8 @@ TEST(Collation, LocaleIdFromEnvironmentValues) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(puzzle::CollationLocaleId(c.lc_all, c.lc_collate, c.lang), c.id)
-            << (c.lc_all ? c.lc_all : "(unset)") << " / " << (c.lc_collate ? c.lc_collate : "(unset)")
-            << " / " << (c.lang ? c.lang : "(unset)");
+            << (c.lc_all ? c.lc_all : "(unset)") << " / "
+            << (c.lc_collate ? c.lc_collate : "(unset)") << " / " << (c.lang ? c.lang : "(unset)");
     }
 }
 
@@ -77,24 +77,23 @@ TEST_P(CollationLocale, OrdersResultLinesByValue) {
     std::sort(lines.begin(), lines.end(), [&collator](const std::string& a, const std::string& b) {
         return collator.Less(a, b);
     });
-    EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end(),
-                               [](const std::string& a, const std::string& b) {
-                                   return std::stoi(a.substr(0, 4)) < std::stoi(b.substr(0, 4));
-                               }));
+    EXPECT_TRUE(
+        std::is_sorted(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+            return std::stoi(a.substr(0, 4)) < std::stoi(b.substr(0, 4));
+        }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, CollationLocale,
-                         testing::Values("", "C", "en_US.UTF-8", "de_DE.UTF-8", "tr_TR.UTF-8",
-                                         "sv_SE.UTF-8", "th_TH.UTF-8", "ja_JP.UTF-8",
-                                         "ar_EG.UTF-8", "xx_YY.UTF-8", "zz"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string name = *info.param ? info.param : "unset";
-                             std::replace_if(
-                                 name.begin(), name.end(),
-                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-                                 '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Locales, CollationLocale,
+    testing::Values("", "C", "en_US.UTF-8", "de_DE.UTF-8", "tr_TR.UTF-8", "sv_SE.UTF-8",
+                    "th_TH.UTF-8", "ja_JP.UTF-8", "ar_EG.UTF-8", "xx_YY.UTF-8", "zz"),
+    [](const testing::TestParamInfo<const char*>& info) {
+        std::string name = *info.param ? info.param : "unset";
+        std::replace_if(
+            name.begin(), name.end(),
+            [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        return name;
+    });
 
 TEST(Collation, UnknownLocalesFallBackToRoot) {
     for (const char* id : {"xx_YY", "zz", "qqq_ZZ"}) {

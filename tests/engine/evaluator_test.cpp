@@ -95,11 +95,32 @@ TEST(Evaluator, ValueCountsOverAllChoices) {
     ForEachChoice([&counts](std::int32_t op1, std::int32_t op2, std::int32_t op3) {
         ++counts[Evaluate(op1, op2, op3)];
     });
-    const std::map<std::int32_t, int> expected{
-        {NoIntegerResult, 16}, {0, 1},  {1, 2},  {2, 2},  {3, 3},  {4, 4},  {5, 4},
-        {6, 3},                {7, 2},  {8, 2},  {9, 2},  {10, 2}, {11, 1}, {13, 1},
-        {14, 3},               {15, 3}, {16, 1}, {24, 1}, {25, 2}, {26, 1}, {28, 1},
-        {29, 2},               {30, 1}, {53, 1}, {54, 2}, {55, 1}};
+    const std::map<std::int32_t, int> expected{{NoIntegerResult, 16},
+                                               {0, 1},
+                                               {1, 2},
+                                               {2, 2},
+                                               {3, 3},
+                                               {4, 4},
+                                               {5, 4},
+                                               {6, 3},
+                                               {7, 2},
+                                               {8, 2},
+                                               {9, 2},
+                                               {10, 2},
+                                               {11, 1},
+                                               {13, 1},
+                                               {14, 3},
+                                               {15, 3},
+                                               {16, 1},
+                                               {24, 1},
+                                               {25, 2},
+                                               {26, 1},
+                                               {28, 1},
+                                               {29, 2},
+                                               {30, 1},
+                                               {53, 1},
+                                               {54, 2},
+                                               {55, 1}};
     EXPECT_EQ(counts, expected);
 }
 

@@ -76,10 +76,9 @@ TEST(ResultListing, AllResultsCoverEveryWholeValueOnce) {
 TEST(ResultListing, LinesAreInAscendingOrderOfValue) {
     for (const auto& [lo, hi] : {std::pair{0, 9}, std::pair{AllLo, AllHi}}) {
         const std::vector<std::string> lines = CollectResults(lo, hi);
-        EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end(),
-                                   [](const std::string& a, const std::string& b) {
-                                       return ValueOf(a) < ValueOf(b);
-                                   }))
+        EXPECT_TRUE(std::is_sorted(
+            lines.begin(), lines.end(),
+            [](const std::string& a, const std::string& b) { return ValueOf(a) < ValueOf(b); }))
             << "range " << lo << ".." << hi;
     }
 }

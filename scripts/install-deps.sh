@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the program needs to build (and, with --test, to be tested).
+# The one list of packages the project depends on. Safe to run again: it
+# installs only what is missing and finishes an install that was cut short.
+set -euo pipefail
+
+# To build and run the program.
+build_packages=(
+    cmake ninja-build g++
+    libicu-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    libjpeg62-turbo-dev
+    # Metric-close stand-ins for the layout's "MS Sans Serif".
+    fonts-liberation fonts-dejavu-core
+)
+
+# To run every test and benchmark.
+test_packages=(
+    googletest libgtest-dev libbenchmark-dev
+    xvfb xauth xdotool x11-utils openbox
+    x11-apps desktop-file-utils appstream dpkg-dev file
+    clang libclang-rt-14-dev valgrind
+)
+
+die() {
+    echo "install-deps: $*" >&2
+    exit 1
+}
+
+packages=("${build_packages[@]}")
+case "${1:-}" in
+    --test) packages+=("${test_packages[@]}") ;;
+    "") ;;
+    *) die "usage: $0 [--test]" ;;
+esac
+
+command -v dpkg-query >/dev/null && command -v apt-get >/dev/null ||
+    die "this needs a Debian system with apt-get and dpkg"
+
+missing=()
+for package in "${packages[@]}"; do
+    if [[ "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null)" != installed ]]; then
+        missing+=("$package")
+    fi
+done
+
+if [[ ${#missing[@]} -eq 0 && -z "$(dpkg --audit 2>/dev/null)" ]]; then
+    exit 0
+fi
+
+[[ $(id -u) -eq 0 ]] || die "missing packages: ${missing[*]}; run this as root (or with sudo) to install them"
+
+export DEBIAN_FRONTEND=noninteractive
+# A previous install that was interrupted leaves dpkg half-configured;
+# finish it first so this run does not trip over it.
+if [[ -n "$(dpkg --audit 2>/dev/null)" ]]; then
+    dpkg --configure -a || die "dpkg could not finish an earlier, interrupted install"
+fi
+
+if [[ ${#missing[@]} -gt 0 ]]; then
+    echo "install-deps: installing ${missing[*]}"
+    apt-get update -q || die "apt-get update failed: check the package sources in /etc/apt"
+    apt-get install -y -q --no-install-recommends "${missing[@]}" ||
+        die "apt-get could not install: ${missing[*]}"
+fi

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Drives the real program on its own X server: window, listing clicks, About box, closing.
+# Usage: desktop_session.sh PATH-TO-XQuorvel
+set -euo pipefail
+program=$(readlink -f "$1")
+skip=77
+
+for tool in Xvfb openbox xdotool xwininfo xwd; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed (scripts/install-deps.sh --test installs it)"
+        exit $skip
+    fi
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# A display number of the server's own choosing, so parallel runs never clash.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+sleep 0.5
+
+"$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorvel Puzzle$' | head -n 1) ||
+    fail "the main window did not appear: $(cat "$work/program.log")"
+
+size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+[[ $size == 453x325 ]] || fail "main window is $size, not 453x325"
+
+snapshot() { xwd -silent -id "$window" >"$work/$1.xwd"; }
+same() { cmp -s "$work/$1.xwd" "$work/$2.xwd"; }
+click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+# Takes snapshot $1 once it differs from $2 (or, with "like", equals it),
+# for up to five seconds: a loaded machine may take a while to repaint.
+snapshot_when() {
+    local name=$1 relation=$2 other=$3
+    for _ in $(seq 50); do
+        sleep 0.1
+        snapshot "$name"
+        if [[ $relation == like ]]; then same "$name" "$other" && return 0
+        else same "$name" "$other" || return 0; fi
+    done
+    return 1
+}
+
+# Button centres as laid out, inside the window's 10-pixel border.
+sleep 0.3
+snapshot empty
+click_at 78 286   # Show results 0 thorugh 9
+snapshot_when zero-to-nine unlike empty || fail "the list did not change on 'Show results 0 thorugh 9'"
+click_at 230 286  # Show all results
+snapshot_when all unlike zero-to-nine || fail "the list did not change on 'Show all results'"
+click_at 78 286
+snapshot_when zero-to-nine-again like zero-to-nine ||
+    fail "a second 0 to 9 listing looks different from the first"
+
+click_at 367 22   # About
+about=$(timeout 10 xdotool search --sync --onlyvisible --name '^About$' | head -n 1) ||
+    fail "the About box did not open"
+about_size=$(xwininfo -id "$about" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+[[ $about_size == 342x249 ]] || fail "About box is $about_size, not 342x249"
+# Real key presses go to the focused window; wait until that is the box.
+for _ in $(seq 50); do
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$about" ]] && break
+    sleep 0.1
+done
+xdotool key Return
+for _ in $(seq 50); do
+    xwininfo -id "$about" 2>/dev/null | grep -q IsViewable || break
+    sleep 0.1
+done
+! xwininfo -id "$about" 2>/dev/null | grep -q IsViewable || fail "Return did not close the About box"
+
+# Closed as a user would, through the window manager (WM_DELETE_WINDOW).
+xdotool windowactivate --sync "$window" key alt+F4
+for _ in $(seq 100); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$program_pid" 2>/dev/null && fail "the program did not end when its window was closed"
+status=0
+wait "$program_pid" || status=$?
+[[ $status -eq 0 ]] || fail "the program ended with status $status: $(cat "$work/program.log")"
+echo "PASS: window, listings, About box and closing all behaved"

@@ -1,0 +1,241 @@
+// The About box: layout, modal showing from the main window, activation, picture.
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryFile>
+#include <QTimer>
+
+#include <functional>
+
+#include "U_About.h"
+#include "U_XQuorvel.h"
+#include "list_box.h"
+#include "quorvel_test_main.h"
+
+namespace {
+
+template <typename T>
+T* control(QWidget* window, const char* name) {
+    return window->findChild<T*>(QLatin1String(name));
+}
+
+// Runs `check` once the About box is up inside AboutBtnClick's modal loop,
+// then closes it with `closingKey`. The box is closed whatever `check` finds,
+// so a failed check cannot leave the test waiting on a modal loop.
+void whileAboutBoxIsOpen(const std::function<void()>& check, Qt::Key closingKey = Qt::Key_Return) {
+    QTimer::singleShot(0, [&check, closingKey] {
+        if (QTest::qWaitForWindowActive(AboutBox)) {
+            check();
+        }
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : AboutBox,
+                        closingKey);
+        if (AboutBox->isVisible()) {
+            AboutBox->reject();
+        }
+    });
+    QTest::mouseClick(control<QPushButton>(Form1, "AboutBtn"), Qt::LeftButton);
+}
+
+struct OpenState {
+    bool visible = false;
+    bool modal = false;
+    QWidget* focus = nullptr;
+    QString copyright;
+    QRect frame;
+    QRect screen;
+};
+
+OpenState openAndLook(Qt::Key closingKey = Qt::Key_Return) {
+    OpenState state;
+    whileAboutBoxIsOpen(
+        [&state] {
+            state.visible = AboutBox->isVisible();
+            state.modal = QApplication::activeModalWidget() == AboutBox;
+            state.focus = QApplication::focusWidget();
+            state.copyright = control<QLabel>(AboutBox, "Copyright")->text();
+            state.frame = AboutBox->frameGeometry();
+            state.screen = AboutBox->screen()->availableGeometry();
+        },
+        closingKey);
+    return state;
+}
+
+}  // namespace
+
+class TestAboutBox : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void layout_data();
+    void layout();
+    void captionsAndFonts();
+    void opensModallyAndClosesOnEnter();
+    void escapeClosesToo();
+    void sameContentEachTime();
+    void mainWindowUnchangedAfterwards();
+    void pictureIsSqueezedIntoItsFrame();
+    void opensWithoutAPictureWhenItCannotBeDecoded();
+    void textFitsAtTheFontsInUse();
+};
+
+void TestAboutBox::initTestCase() {
+    auto* application = static_cast<QuorvelApplication*>(qApp);
+    application->createForm(Form1);
+    application->createForm(AboutBox);
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+}
+
+void TestAboutBox::layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("Panel1") << "Panel1" << QRect(12, 8, 318, 181);
+    QTest::newRow("ProgramIcon") << "ProgramIcon" << QRect(8, 8, 65, 81);
+    QTest::newRow("Copyright") << "Copyright" << QRect(144, 88, 123, 39);
+    QTest::newRow("Comments") << "Comments" << QRect(8, 104, 72, 52);
+    QTest::newRow("OKButton") << "OKButton" << QRect(146, 198, 65, 33);
+}
+
+void TestAboutBox::layout() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    auto* widget = AboutBox->findChild<QWidget*>(name);
+    QVERIFY(widget != nullptr);
+    QCOMPARE(widget->geometry(), geometry);
+    QCOMPARE(AboutBox->size(), QSize(342, 249));
+    QCOMPARE(AboutBox->minimumSize(), AboutBox->maximumSize());
+    QCOMPARE(control<QWidget>(AboutBox, "ProgramIcon")->parentWidget()->objectName(),
+             QStringLiteral("Panel1"));
+}
+
+void TestAboutBox::captionsAndFonts() {
+    QCOMPARE(AboutBox->windowTitle(), QStringLiteral("About"));
+    auto* name = control<QLabel>(AboutBox, "ProductName");
+    QCOMPARE(name->text(), QStringLiteral("Quorvel Puzzle"));
+    QVERIFY(name->font().bold() && name->font().italic());
+    QCOMPARE(name->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    QCOMPARE(QFontInfo(name->font()).pixelSize(), 19);
+    QCOMPARE(control<QLabel>(AboutBox, "Version")->text(), QStringLiteral("Version 1.1"));
+    QCOMPARE(control<QLabel>(AboutBox, "Comments")->text(),
+             QStringLiteral("Learn something today -- write a program "));
+    auto* ok = control<QPushButton>(AboutBox, "OKButton");
+    QCOMPARE(ok->text(), QStringLiteral("OK"));
+    QVERIFY(ok->isDefault());
+    QVERIFY(ok->font().bold() && ok->font().italic());
+    QCOMPARE(AboutBox->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(control<QFrame>(AboutBox, "Panel1")->frameShadow(), QFrame::Sunken);
+    // The single-line labels keep their place and grow to their caption.
+    QCOMPARE(name->pos(), QPoint(137, 16));
+    QCOMPARE(control<QLabel>(AboutBox, "Version")->pos(), QPoint(176, 48));
+}
+
+void TestAboutBox::opensModallyAndClosesOnEnter() {
+    control<QLabel>(AboutBox, "Copyright")->clear();
+    const OpenState state = openAndLook(Qt::Key_Return);
+    QVERIFY(state.visible);
+    QVERIFY(state.modal);
+    QCOMPARE(state.focus, control<QPushButton>(AboutBox, "OKButton"));
+    QCOMPARE(state.copyright, TAboutBox::CopyrightNotice);
+    QVERIFY(!AboutBox->isVisible());
+    QCOMPARE(AboutBox->result(), 1);
+    QVERIFY(qAbs(state.frame.center().x() - state.screen.center().x()) <= 1);
+    QVERIFY(qAbs(state.frame.center().y() - state.screen.center().y()) <= 1);
+}
+
+void TestAboutBox::escapeClosesToo() {
+    openAndLook(Qt::Key_Escape);
+    QVERIFY(!AboutBox->isVisible());
+    QCOMPARE(AboutBox->result(), 0);
+}
+
+void TestAboutBox::sameContentEachTime() {
+    const OpenState first = openAndLook();
+    // Moved away between showings, and its notice cleared: the next showing
+    // centres it again and sets the notice again.
+    AboutBox->move(0, 0);
+    control<QLabel>(AboutBox, "Copyright")->clear();
+    const OpenState second = openAndLook();
+    QCOMPARE(second.copyright, first.copyright);
+    QCOMPARE(second.frame, first.frame);
+    QCOMPARE(second.focus, first.focus);
+    QCOMPARE(QApplication::topLevelWidgets().count(AboutBox), 1);
+}
+
+void TestAboutBox::mainWindowUnchangedAfterwards() {
+    auto* list = control<ListBox>(Form1, "ListBox1");
+    QTest::mouseClick(control<QPushButton>(Form1, "OneNineBtn"), Qt::LeftButton);
+    const QStringList before = list->lines();
+    whileAboutBoxIsOpen([] {
+        // The main window takes no input while the box is up.
+        QVERIFY(!Form1->isActiveWindow());
+        // Through the window system, where modality applies.
+        auto* all = control<QPushButton>(Form1, "AllBtn");
+        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
+                          all->mapTo(Form1, all->rect().center()));
+    });
+    QCOMPARE(list->lines(), before);
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    // The same click with the box closed does reach the button.
+    auto* all = control<QPushButton>(Form1, "AllBtn");
+    QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
+                      all->mapTo(Form1, all->rect().center()));
+    QCOMPARE(list->count(), 48);
+}
+
+void TestAboutBox::pictureIsSqueezedIntoItsFrame() {
+    auto* icon = control<QLabel>(AboutBox, "ProgramIcon");
+    QCOMPARE(icon->pixmap().size(), QSize(358, 480));
+    QVERIFY(icon->hasScaledContents());
+
+    const QImage drawn = icon->grab().toImage();
+    QCOMPARE(drawn.size(), QSize(65, 81));
+    // The picture's four tiles land in the four quarters of the frame.
+    struct Tile {
+        QPoint at;
+        QColor colour;
+    };
+    const Tile tiles[] = {{{10, 12}, QColor(200, 40, 40)},
+                          {{55, 12}, QColor(40, 150, 60)},
+                          {{10, 68}, QColor(40, 70, 190)},
+                          {{55, 68}, QColor(230, 140, 20)}};
+    for (const Tile& tile : tiles) {
+        const QColor seen = drawn.pixelColor(tile.at);
+        QVERIFY2(qAbs(seen.red() - tile.colour.red()) < 30 &&
+                     qAbs(seen.green() - tile.colour.green()) < 30 &&
+                     qAbs(seen.blue() - tile.colour.blue()) < 30,
+                 qPrintable(seen.name()));
+    }
+}
+
+void TestAboutBox::opensWithoutAPictureWhenItCannotBeDecoded() {
+    QTemporaryFile broken;
+    QVERIFY(broken.open());
+    broken.write("\xff\xd8\xff\xe0 this is not really a JPEG");
+    broken.close();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^About picture not shown: .+"));
+    TAboutBox box(nullptr, broken.fileName());
+    QVERIFY(control<QLabel>(&box, "ProgramIcon")->pixmap().isNull());
+    QTimer::singleShot(0, &box, [&box] { box.accept(); });
+    QCOMPARE(box.exec(), 1);
+}
+
+void TestAboutBox::textFitsAtTheFontsInUse() {
+    for (const char* name : {"ProductName", "Version"}) {
+        auto* label = control<QLabel>(AboutBox, name);
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), name);
+        QVERIFY2(label->fontMetrics().height() <= label->height(), name);
+    }
+    control<QLabel>(AboutBox, "Copyright")->setText(TAboutBox::CopyrightNotice);
+    for (const char* name : {"Copyright", "Comments"}) {
+        auto* label = control<QLabel>(AboutBox, name);
+        QVERIFY2(label->heightForWidth(label->width()) <= label->height(), name);
+    }
+    auto* ok = control<QPushButton>(AboutBox, "OKButton");
+    QVERIFY(ok->fontMetrics().horizontalAdvance(ok->text()) < ok->width());
+}
+
+QUORVEL_TEST_MAIN(TestAboutBox)
+#include "tst_about_box.moc"

@@ -1,0 +1,133 @@
+// The application object: owned windows, exceptions from handlers, the display check.
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <stdexcept>
+
+#include "quorvel_test_main.h"
+
+namespace {
+
+QMessageBox* visibleMessageBox() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class TestApplication : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void createdFormsAreOwnedAndTheFirstIsMain();
+    void anExceptionFromAHandlerIsShownAndTheLoopGoesOn_data();
+    void anExceptionFromAHandlerIsShownAndTheLoopGoesOn();
+    void displayCheck_data();
+    void displayCheck();
+};
+
+void TestApplication::createdFormsAreOwnedAndTheFirstIsMain() {
+    auto* application = static_cast<QuorvelApplication*>(qApp);
+    QWidget* first = nullptr;
+    QPushButton* second = nullptr;
+    application->createForm(first);
+    application->createForm(second);
+    QVERIFY(first != nullptr && second != nullptr);
+    QCOMPARE(application->mainForm(), first);
+    QVERIFY(first->testAttribute(Qt::WA_QuitOnClose));
+    QVERIFY(!second->testAttribute(Qt::WA_QuitOnClose));
+}
+
+void TestApplication::anExceptionFromAHandlerIsShownAndTheLoopGoesOn_data() {
+    QTest::addColumn<bool>("standard");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("std::exception") << true << "the handler failed";
+    QTest::newRow("anything else") << false << "An unexpected error occurred.";
+}
+
+void TestApplication::anExceptionFromAHandlerIsShownAndTheLoopGoesOn() {
+    QFETCH(bool, standard);
+    QFETCH(QString, message);
+    QWidget window;
+    auto* failing = new QPushButton(QStringLiteral("Fail"), &window);
+    auto* working = new QPushButton(QStringLiteral("Work"), &window);
+    working->move(0, 40);
+    connect(failing, &QPushButton::clicked, [standard] {
+        if (standard) {
+            throw std::runtime_error("the handler failed");
+        }
+        throw 42;
+    });
+    int worked = 0;
+    connect(working, &QPushButton::clicked, [&worked] { ++worked; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QTest::mouseClick(failing, Qt::LeftButton);
+    QTRY_VERIFY(visibleMessageBox() != nullptr);
+    QMessageBox* box = visibleMessageBox();
+    QCOMPARE(box->text(), message);
+    QCOMPARE(box->icon(), QMessageBox::Critical);
+    box->accept();
+    QTRY_VERIFY(visibleMessageBox() == nullptr);
+
+    QTest::mouseClick(working, Qt::LeftButton);
+    QCOMPARE(worked, 1);
+}
+
+void TestApplication::displayCheck_data() {
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<QByteArray>("wayland");
+    QTest::addColumn<QByteArray>("platform");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("nothing") << QByteArray() << QByteArray() << QByteArray() << QStringList()
+                             << false;
+    QTest::newRow("X11") << QByteArray(":0") << QByteArray() << QByteArray() << QStringList()
+                         << true;
+    QTest::newRow("Wayland") << QByteArray() << QByteArray("wayland-0") << QByteArray()
+                             << QStringList() << true;
+    QTest::newRow("platform chosen")
+        << QByteArray() << QByteArray() << QByteArray("offscreen") << QStringList() << true;
+    QTest::newRow("platform argument") << QByteArray() << QByteArray() << QByteArray()
+                                       << QStringList{"-platform", "offscreen"} << true;
+    QTest::newRow("other arguments")
+        << QByteArray() << QByteArray() << QByteArray() << QStringList{"-style", "fusion"} << false;
+}
+
+void TestApplication::displayCheck() {
+    QFETCH(QByteArray, display);
+    QFETCH(QByteArray, wayland);
+    QFETCH(QByteArray, platform);
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, expected);
+
+    const QByteArray saved[] = {qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"),
+                                qgetenv("QT_QPA_PLATFORM")};
+    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    const QByteArray values[] = {display, wayland, platform};
+    for (int i = 0; i < 3; ++i) {
+        qputenv(names[i], values[i]);
+    }
+    QList<QByteArray> storage{"XQuorvel"};
+    for (const QString& argument : arguments) {
+        storage << argument.toUtf8();
+    }
+    QList<char*> argv;
+    for (QByteArray& argument : storage) {
+        argv << argument.data();
+    }
+    const bool found = QuorvelApplication::hasDisplay(int(argv.size()), argv.data());
+    for (int i = 0; i < 3; ++i) {
+        qputenv(names[i], saved[i]);
+    }
+    QCOMPARE(found, expected);
+}
+
+QUORVEL_TEST_MAIN(TestApplication)
+#include "tst_application.moc"

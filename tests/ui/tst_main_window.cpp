@@ -1,0 +1,251 @@
+// The main window as the program starts it: layout, listing clicks, fit at the fonts in use.
+#include <QClipboard>
+#include <QFontInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include "U_About.h"
+#include "U_XQuorvel.h"
+#include "list_box.h"
+#include "quorvel_test_main.h"
+
+namespace {
+
+const QString Statement = QStringLiteral(
+    "Consider the following equation where \"op\" \n"
+    "represents one of the four basic operators + \n"
+    "(addition), - (subtraction), * (multiplication) or / \n"
+    "(division).\n"
+    "\n"
+    "X = 9 op 3 op 2  op 1\n"
+    "\n"
+    "Complete the equation by filling in the  \"op\" \n"
+    "operators to produce integer X values 0 \n"
+    "through 9 in as many ways as possible.\n"
+    "\n"
+    "\n"
+    "Source:  Wexmoor\n"
+    "                             ");
+
+template <typename T>
+T* control(const char* name) {
+    return Form1->findChild<T*>(QLatin1String(name));
+}
+
+// Where the text of a button may go before it is clipped.
+int buttonTextRoom(QPushButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void startsEmptyWithTheStatement();
+    void controlsAreWhereTheyWereLaidOut_data();
+    void controlsAreWhereTheyWereLaidOut();
+    void tabOrder();
+    void listingButtons_data();
+    void listingButtons();
+    void clicksReplaceTheList();
+    void editingTheStatementChangesNoResult();
+    void keyboardActivatesTheFocusedButton();
+    void everythingFitsAtTheFontsInUse();
+    void copyingResults();
+
+  private:
+    ListBox* list() { return control<ListBox>("ListBox1"); }
+};
+
+void TestMainWindow::initTestCase() {
+    auto* application = static_cast<QuorvelApplication*>(qApp);
+    application->createForm(Form1);
+    application->createForm(AboutBox);
+    QCOMPARE(application->mainForm(), Form1);
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+}
+
+void TestMainWindow::startsEmptyWithTheStatement() {
+    QVERIFY(list() != nullptr);
+    QCOMPARE(list()->count(), 0);
+    QCOMPARE(control<QPlainTextEdit>("Memo1")->toPlainText(), Statement);
+    QCOMPARE(control<QPlainTextEdit>("Memo1")->document()->blockCount(), 14);
+    QCOMPARE(Form1->windowTitle(), QStringLiteral("Quorvel Puzzle"));
+    QCOMPARE(control<QPushButton>("OneNineBtn")->text(),
+             QStringLiteral("Show results 0 thorugh 9"));
+    QCOMPARE(control<QPushButton>("AllBtn")->text(), QStringLiteral("Show all results"));
+    QCOMPARE(control<QPushButton>("AboutBtn")->text(), QStringLiteral("About"));
+    QVERIFY(AboutBox != nullptr);
+    QVERIFY(!AboutBox->isVisible());
+    QCOMPARE(QApplication::topLevelWidgets().count(AboutBox), 1);
+    QVERIFY(!Form1->windowIcon().isNull());
+}
+
+void TestMainWindow::controlsAreWhereTheyWereLaidOut_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    // Laid out inside a 10-pixel border.
+    QTest::newRow("ListBox1") << "ListBox1" << QRect(322, 50, 121, 265);
+    QTest::newRow("Memo1") << "Memo1" << QRect(10, 10, 281, 241);
+    QTest::newRow("OneNineBtn") << "OneNineBtn" << QRect(10, 274, 137, 25);
+    QTest::newRow("AllBtn") << "AllBtn" << QRect(170, 274, 121, 25);
+    QTest::newRow("AboutBtn") << "AboutBtn" << QRect(330, 10, 75, 25);
+}
+
+void TestMainWindow::controlsAreWhereTheyWereLaidOut() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    auto* widget = Form1->findChild<QWidget*>(name);
+    QVERIFY(widget != nullptr);
+    QCOMPARE(widget->geometry(), geometry);
+    QCOMPARE(Form1->size(), QSize(453, 325));
+    QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
+}
+
+void TestMainWindow::tabOrder() {
+    QStringList order;
+    QWidget* widget = list();
+    for (int i = 0; i < 5; ++i) {
+        order << widget->objectName();
+        do {
+            widget = widget->nextInFocusChain();
+        } while (!(widget->focusPolicy() & Qt::TabFocus));
+    }
+    QCOMPARE(order, (QStringList{"ListBox1", "Memo1", "OneNineBtn", "AllBtn", "AboutBtn"}));
+    QCOMPARE(widget, list());
+}
+
+void TestMainWindow::listingButtons_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("0 to 9") << "OneNineBtn" << 25 << "";
+    QTest::newRow("all") << "AllBtn" << 48 << "  55 = 9 * 3 * 2 + 1 ";
+}
+
+void TestMainWindow::listingButtons() {
+    QFETCH(QString, button);
+    QFETCH(int, lines);
+    QFETCH(QString, last);
+    QTest::mouseClick(Form1->findChild<QPushButton*>(button), Qt::LeftButton);
+    QCOMPARE(list()->count(), lines);
+    QCOMPARE(list()->item(0)->text(), QStringLiteral("   0 = 9 / 3 - 2 - 1 "));
+    if (!last.isEmpty()) {
+        QCOMPARE(list()->item(lines - 1)->text(), last);
+    }
+    QVERIFY(list()->selectedItems().isEmpty());
+    QCOMPARE(list()->verticalScrollBar()->value(), 0);
+    for (int row = 1; row < list()->count(); ++row) {
+        QVERIFY2(list()->item(row - 1)->text().left(4).toInt() <=
+                     list()->item(row)->text().left(4).toInt(),
+                 qPrintable(list()->item(row)->text()));
+    }
+}
+
+void TestMainWindow::clicksReplaceTheList() {
+    auto* oneNine = control<QPushButton>("OneNineBtn");
+    auto* all = control<QPushButton>("AllBtn");
+    QTest::mouseClick(oneNine, Qt::LeftButton);
+    const QStringList zeroToNine = list()->lines();
+    QTest::mouseClick(oneNine, Qt::LeftButton);
+    QCOMPARE(list()->lines(), zeroToNine);
+
+    QTest::mouseClick(all, Qt::LeftButton);
+    QCOMPARE(list()->count(), 48);
+    // Leave a selection and a scrolled list behind; the next click clears both.
+    list()->setCurrentRow(47);
+    list()->scrollToBottom();
+    QVERIFY(list()->verticalScrollBar()->value() > 0);
+    QTest::mouseClick(oneNine, Qt::LeftButton);
+    QCOMPARE(list()->lines(), zeroToNine);
+    QVERIFY(list()->selectedItems().isEmpty());
+    QCOMPARE(list()->currentItem(), nullptr);
+    QCOMPARE(list()->verticalScrollBar()->value(), 0);
+}
+
+void TestMainWindow::editingTheStatementChangesNoResult() {
+    auto* memo = control<QPlainTextEdit>("Memo1");
+    QTest::mouseClick(control<QPushButton>("AllBtn"), Qt::LeftButton);
+    const QStringList before = list()->lines();
+    memo->clear();
+    QTest::keyClicks(memo, "9 * 9");
+    QTest::mouseClick(control<QPushButton>("AllBtn"), Qt::LeftButton);
+    QCOMPARE(list()->lines(), before);
+    QCOMPARE(memo->toPlainText(), QStringLiteral("9 * 9"));
+    memo->setPlainText(Statement);
+}
+
+void TestMainWindow::keyboardActivatesTheFocusedButton() {
+    auto* oneNine = control<QPushButton>("OneNineBtn");
+    auto* all = control<QPushButton>("AllBtn");
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    oneNine->setFocus();
+    QTest::keyClick(oneNine, Qt::Key_Space);
+    QCOMPARE(list()->count(), 25);
+    all->setFocus();
+    QTest::keyClick(all, Qt::Key_Space);
+    QCOMPARE(list()->count(), 48);
+}
+
+void TestMainWindow::everythingFitsAtTheFontsInUse() {
+    // The substitute for the layout's font, at the layout's pixel sizes.
+    const QFontInfo windowFont(Form1->font());
+    QVERIFY2(windowFont.family() != QLatin1String("MS Sans Serif"), "no substitute in use");
+    QCOMPARE(windowFont.pixelSize(), 11);
+    QCOMPARE(QFontInfo(control<QPlainTextEdit>("Memo1")->font()).pixelSize(), 13);
+
+    for (auto* button : Form1->findChildren<QPushButton*>()) {
+        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= buttonTextRoom(button),
+                 qPrintable(button->objectName()));
+    }
+
+    // The whole statement shows without scrolling; there is no scroll bar.
+    auto* memo = control<QPlainTextEdit>("Memo1");
+    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(memo->verticalScrollBar()->maximum(), 0);
+
+    QTest::mouseClick(control<QPushButton>("AllBtn"), Qt::LeftButton);
+    QVERIFY(list()->verticalScrollBar()->isVisible());
+    const int room = list()->viewport()->width();
+    for (const QString& line : list()->lines()) {
+        QVERIFY2(list()->fontMetrics().horizontalAdvance(line) < room, qPrintable(line));
+    }
+    QCOMPARE(list()->visualItemRect(list()->item(0)).height(), 13);
+}
+
+void TestMainWindow::copyingResults() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("untouched"));
+
+    list()->clear();
+    list()->copyAll();
+    list()->copySelection();
+    QCOMPARE(clipboard->text(), QStringLiteral("untouched"));
+
+    QTest::mouseClick(control<QPushButton>("OneNineBtn"), Qt::LeftButton);
+    list()->copySelection();
+    QCOMPARE(clipboard->text(), QStringLiteral("untouched"));
+
+    list()->setFocus();
+    list()->setCurrentRow(3);
+    QTest::keyClick(list(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), list()->item(3)->text());
+
+    list()->copyAll();
+    QCOMPARE(clipboard->text(), list()->lines().join('\n'));
+    QCOMPARE(clipboard->text().count('\n'), 24);
+}
+
+QUORVEL_TEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"

@@ -1,0 +1,57 @@
+// Sets up the About box, centres it on each showing and sets its notice on activation.
+#include "U_About.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QScreen>
+
+#include "jpeg_picture.h"
+#include "ui_U_About.h"
+
+TAboutBox* AboutBox = nullptr;
+
+const QString TAboutBox::CopyrightNotice =
+    QStringLiteral("Copyright \u00a9 2026 the Quorvel Puzzle developers");
+
+TAboutBox::TAboutBox(QWidget* parent, const QString& picture)
+    : QDialog(parent), ui(std::make_unique<Ui::TAboutBox>()) {
+    ui->setupUi(this);
+    // A dialog frame: title and close button only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    // Single-line labels grow to fit their caption, as the layout's labels
+    // size themselves; a substitute font can be a little wider than the
+    // one the layout was drawn with.
+    for (QLabel* label : {ui->ProductName, ui->Version}) {
+        label->resize(label->size().expandedTo(label->sizeHint()));
+    }
+    JpegPicture jpeg;
+    if (jpeg.load(picture)) {
+        ui->ProgramIcon->setPixmap(QPixmap::fromImage(jpeg.image()));
+    } else {
+        qWarning("About picture not shown: %s", qPrintable(jpeg.errorString()));
+    }
+}
+
+TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::FormActivate() { ui->Copyright->setText(CopyrightNotice); }
+
+bool TAboutBox::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        FormActivate();
+    }
+    return QDialog::event(event);
+}
+
+void TAboutBox::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Centred at every showing, not just the first, on the screen the user
+    // is working on.
+    const QWidget* active = QApplication::activeWindow();
+    const QScreen* target = active != nullptr ? active->screen() : screen();
+    QRect frame = frameGeometry();
+    frame.moveCenter(target->availableGeometry().center());
+    move(frame.topLeft());
+    ui->OKButton->setFocus();
+}

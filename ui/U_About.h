@@ -1,0 +1,36 @@
+// The About box: picture, name, version, copyright notice and motto.
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class TAboutBox;
+}
+
+class TAboutBox : public QDialog {
+    Q_OBJECT
+
+  public:
+    static const QString CopyrightNotice;
+
+    // The picture is decoded once, here; when it cannot be, the box shows
+    // an empty picture and says why on standard error.
+    explicit TAboutBox(QWidget* parent = nullptr,
+                       const QString& picture = QStringLiteral(":/about.jpg"));
+    ~TAboutBox() override;
+
+  public slots:
+    void FormActivate();
+
+  protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    std::unique_ptr<Ui::TAboutBox> ui;
+};
+
+// The program's About box, set at start-up and valid until exit.
+extern TAboutBox* AboutBox;

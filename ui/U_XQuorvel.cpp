@@ -1,0 +1,39 @@
+// Fills the result list from the engine and opens the About box.
+#include "U_XQuorvel.h"
+
+#include <string>
+#include <vector>
+
+#include "U_About.h"
+#include "puzzle/result_listing.h"
+#include "ui_U_XQuorvel.h"
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
+    ui->setupUi(this);
+    // A fixed-size window: no maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    // Where the window was laid out; the window manager may still place it.
+    move(339, 209);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::OneNineBtnClick() { ShowResults(0, 9); }
+
+void TForm1::AllBtnClick() { ShowResults(AllResultsLo, AllResultsHi); }
+
+void TForm1::AboutBtnClick() { AboutBox->exec(); }
+
+void TForm1::ShowResults(std::int32_t lo, std::int32_t hi) {
+    const std::vector<std::string> results = puzzle::CollectResults(lo, hi);
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(results.size()));
+    for (const std::string& line : results) {
+        lines << QString::fromStdString(line);
+    }
+    ui->ListBox1->setLines(lines);
+}

@@ -1,0 +1,37 @@
+// The main window: the puzzle statement, the listing buttons and the result list.
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+namespace Ui {
+class TForm1;
+}
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+  public:
+    // The ranges of the two listing buttons. Not symmetric, by design.
+    static constexpr std::int32_t AllResultsLo = -1000000;
+    static constexpr std::int32_t AllResultsHi = 100000;
+
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+  public slots:
+    void OneNineBtnClick();
+    void AllBtnClick();
+    void AboutBtnClick();
+
+  private:
+    // Replaces the result list with the lines for X from lo to hi.
+    void ShowResults(std::int32_t lo, std::int32_t hi);
+
+    std::unique_ptr<Ui::TForm1> ui;
+};
+
+// The program's main window, set at start-up and valid until exit.
+extern TForm1* Form1;

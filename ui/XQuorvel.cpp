@@ -1,0 +1,20 @@
+// The program entry: the application object, the two windows, the event loop.
+#include <cstdio>
+
+#include "U_About.h"
+#include "U_XQuorvel.h"
+#include "quorvel_application.h"
+
+int main(int argc, char** argv) {
+    if (!QuorvelApplication::hasDisplay(argc, argv)) {
+        std::fputs(
+            "XQuorvel: needs a graphical display, but neither DISPLAY nor WAYLAND_DISPLAY is set\n",
+            stderr);
+        return 1;
+    }
+    QuorvelApplication::StartupGuard guard;
+    QuorvelApplication application(argc, argv);
+    application.createForm(Form1);
+    application.createForm(AboutBox);
+    return application.run();
+}

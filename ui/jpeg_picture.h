@@ -1,0 +1,32 @@
+// A JPEG picture decoded by libjpeg into a QImage, with every failure reported, never fatal.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+class JpegPicture {
+  public:
+    // Larger images are refused before any pixel buffer is allocated.
+    static constexpr int MaxDimension = 8192;
+    static constexpr qint64 MaxPixels = qint64{4} * 1024 * 1024;
+    // Progressive files with more scans than this are refused; real ones have about ten.
+    static constexpr int MaxScans = 100;
+
+    // Decodes a whole JPEG file held in memory. Corrupt, truncated or
+    // unsupported data, and warnings from libjpeg, make it return false.
+    bool loadFromData(const QByteArray& data);
+
+    // Reads and decodes a file or a resource path (":/...").
+    bool load(const QString& fileName);
+
+    // The decoded picture; null after a failure.
+    const QImage& image() const { return image_; }
+
+    // Why the last load failed; empty after a success.
+    const QString& errorString() const { return error_; }
+
+  private:
+    QImage image_;
+    QString error_;
+};

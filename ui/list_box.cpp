@@ -1,0 +1,90 @@
+// The result list: fixed-height rows, Ctrl+C, and a Copy / Copy all menu.
+#include "list_box.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Keeps every row at the list's item height, whatever the font and style.
+class FixedHeightDelegate : public QStyledItemDelegate {
+  public:
+    explicit FixedHeightDelegate(ListBox* list) : QStyledItemDelegate(list), list_(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(list_->itemHeight());
+        return size;
+    }
+
+  private:
+    ListBox* list_;
+};
+
+void copyToClipboard(const QString& text) {
+    if (!text.isEmpty()) {
+        QGuiApplication::clipboard()->setText(text);
+    }
+}
+
+}  // namespace
+
+ListBox::ListBox(QWidget* parent)
+    : QListWidget(parent),
+      copyAction_(new QAction(tr("Copy"), this)),
+      copyAllAction_(new QAction(tr("Copy all"), this)) {
+    setItemDelegate(new FixedHeightDelegate(this));
+    setUniformItemSizes(true);
+
+    copyAction_->setShortcut(QKeySequence::Copy);
+    copyAction_->setShortcutContext(Qt::WidgetShortcut);
+    connect(copyAction_, &QAction::triggered, this, &ListBox::copySelection);
+    connect(copyAllAction_, &QAction::triggered, this, &ListBox::copyAll);
+    addAction(copyAction_);
+}
+
+void ListBox::setItemHeight(int height) {
+    itemHeight_ = height;
+    doItemsLayout();
+}
+
+void ListBox::setLines(const QStringList& lines) {
+    setUpdatesEnabled(false);
+    clear();
+    addItems(lines);
+    setCurrentItem(nullptr);
+    clearSelection();
+    scrollToTop();
+    setUpdatesEnabled(true);
+}
+
+QStringList ListBox::lines() const {
+    QStringList result;
+    result.reserve(count());
+    for (int row = 0; row < count(); ++row) {
+        result << item(row)->text();
+    }
+    return result;
+}
+
+void ListBox::copySelection() {
+    const QList<QListWidgetItem*> selected = selectedItems();
+    if (!selected.isEmpty()) {
+        copyToClipboard(selected.first()->text());
+    }
+}
+
+void ListBox::copyAll() { copyToClipboard(lines().join(QLatin1Char('\n'))); }
+
+void ListBox::contextMenuEvent(QContextMenuEvent* event) {
+    copyAction_->setEnabled(!selectedItems().isEmpty());
+    copyAllAction_->setEnabled(count() > 0);
+    QMenu menu(this);
+    menu.addAction(copyAction_);
+    menu.addAction(copyAllAction_);
+    menu.exec(event->globalPos());
+}

@@ -1,0 +1,102 @@
+// Window ownership, the event loop and the default display of exceptions.
+#include "quorvel_application.h"
+
+#include <QFont>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+void exitOnFatalStartupError(QtMsgType type, const QMessageLogContext& context,
+                             const QString& message) {
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "XQuorvel: cannot start: %s\n", qPrintable(message));
+        std::_Exit(1);
+    }
+    if (previousHandler != nullptr) {
+        previousHandler(type, context, message);
+    }
+}
+
+}  // namespace
+
+QuorvelApplication::StartupGuard::StartupGuard()
+    : previous_(qInstallMessageHandler(exitOnFatalStartupError)) {
+    previousHandler = previous_;
+}
+
+QuorvelApplication::StartupGuard::~StartupGuard() { qInstallMessageHandler(previous_); }
+
+QuorvelApplication::QuorvelApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The windows are laid out in "MS Sans Serif", which Linux desktops do not
+    // have. Liberation Sans has nearly its metrics; DejaVu Sans is the last resort.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                QStringLiteral("DejaVu Sans")});
+}
+
+QuorvelApplication::~QuorvelApplication() {
+    // Newest first, so the main window outlives the windows made after it.
+    while (!forms_.empty()) {
+        forms_.pop_back();
+    }
+}
+
+void QuorvelApplication::adopt(std::unique_ptr<QWidget> form) {
+    // Only closing the main window ends the program.
+    form->setAttribute(Qt::WA_QuitOnClose, forms_.empty());
+    forms_.push_back(std::move(form));
+}
+
+int QuorvelApplication::run() {
+    if (QWidget* main = mainForm()) {
+        main->show();
+    }
+    return exec();
+}
+
+bool QuorvelApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        showException(QString::fromUtf8(error.what()));
+    } catch (...) {
+        showException(tr("An unexpected error occurred."));
+    }
+    return false;
+}
+
+void QuorvelApplication::showException(const QString& message) {
+    // Shown once notify() has returned, and without a nested event loop, so
+    // the failing event's sender is left in a clean state.
+    QMetaObject::invokeMethod(
+        this,
+        [this, message] {
+            auto* box = new QMessageBox(QMessageBox::Critical, applicationDisplayName(), message,
+                                        QMessageBox::Ok, activeWindow());
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+        },
+        Qt::QueuedConnection);
+}
+
+bool QuorvelApplication::hasDisplay(int argc, char** argv) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
