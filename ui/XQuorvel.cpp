@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     }
     QuorvelApplication::StartupGuard guard;
     QuorvelApplication application(argc, argv);
+    application.setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
     application.createForm(Form1);
     application.createForm(AboutBox);
     return application.run();

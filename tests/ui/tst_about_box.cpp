@@ -1,4 +1,5 @@
 // The About box: layout, modal showing from the main window, activation, picture.
+#include <QAccessible>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -78,6 +79,7 @@ class TestAboutBox : public QObject {
     void pictureIsSqueezedIntoItsFrame();
     void opensWithoutAPictureWhenItCannotBeDecoded();
     void textFitsAtTheFontsInUse();
+    void everyPartHasAnAccessibleName();
 };
 
 void TestAboutBox::initTestCase() {
@@ -235,6 +237,19 @@ void TestAboutBox::textFitsAtTheFontsInUse() {
     }
     auto* ok = control<QPushButton>(AboutBox, "OKButton");
     QVERIFY(ok->fontMetrics().horizontalAdvance(ok->text()) < ok->width());
+}
+
+void TestAboutBox::everyPartHasAnAccessibleName() {
+    for (const char* name :
+         {"Panel1", "ProgramIcon", "ProductName", "Version", "Copyright", "Comments", "OKButton"}) {
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(control<QWidget>(AboutBox, name));
+        QVERIFY2(accessible != nullptr, name);
+        QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(), name);
+    }
+    QAccessibleInterface* picture =
+        QAccessible::queryAccessibleInterface(control<QWidget>(AboutBox, "ProgramIcon"));
+    QVERIFY(picture->text(QAccessible::Description).contains(QStringLiteral("operators")));
 }
 
 QUORVEL_TEST_MAIN(TestAboutBox)

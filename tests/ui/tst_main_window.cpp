@@ -1,12 +1,16 @@
 // The main window as the program starts it: layout, listing clicks, fit at the fonts in use.
+#include <QAccessible>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontInfo>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTimer>
 
 #include "U_About.h"
 #include "U_XQuorvel.h"
@@ -58,7 +62,10 @@ class TestMainWindow : public QObject {
     void listingButtons();
     void clicksReplaceTheList();
     void editingTheStatementChangesNoResult();
+    void keyboardActivatesTheFocusedButton_data();
     void keyboardActivatesTheFocusedButton();
+    void everyControlHasAnAccessibleName();
+    void contextMenuCopiesAll();
     void everythingFitsAtTheFontsInUse();
     void copyingResults();
 
@@ -185,17 +192,59 @@ void TestMainWindow::editingTheStatementChangesNoResult() {
     memo->setPlainText(Statement);
 }
 
+void TestMainWindow::keyboardActivatesTheFocusedButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+}
+
 void TestMainWindow::keyboardActivatesTheFocusedButton() {
+    QFETCH(int, key);
     auto* oneNine = control<QPushButton>("OneNineBtn");
     auto* all = control<QPushButton>("AllBtn");
     Form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     oneNine->setFocus();
-    QTest::keyClick(oneNine, Qt::Key_Space);
+    QTest::keyClick(oneNine, Qt::Key(key));
     QCOMPARE(list()->count(), 25);
     all->setFocus();
-    QTest::keyClick(all, Qt::Key_Space);
+    QTest::keyClick(all, Qt::Key(key));
     QCOMPARE(list()->count(), 48);
+}
+
+void TestMainWindow::everyControlHasAnAccessibleName() {
+    for (const char* name : {"ListBox1", "Memo1", "OneNineBtn", "AllBtn", "AboutBtn"}) {
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(control<QWidget>(name));
+        QVERIFY2(accessible != nullptr, name);
+        QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(), name);
+    }
+    QAccessibleInterface* results = QAccessible::queryAccessibleInterface(list());
+    QCOMPARE(results->text(QAccessible::Name), QStringLiteral("Results"));
+    QVERIFY(results->text(QAccessible::Description).contains(QStringLiteral("ascending order")));
+}
+
+void TestMainWindow::contextMenuCopiesAll() {
+    QTest::mouseClick(control<QPushButton>("AllBtn"), Qt::LeftButton);
+    QGuiApplication::clipboard()->clear();
+    QStringList offered;
+    QTimer::singleShot(0, [&offered] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            return;
+        }
+        for (QAction* action : menu->actions()) {
+            offered << action->text() + (action->isEnabled() ? "" : " (disabled)");
+        }
+        menu->actions().last()->trigger();
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                            list()->viewport()->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(list()->viewport(), &event);
+    QCOMPARE(offered, (QStringList{"Copy (disabled)", "Copy all"}));
+    QCOMPARE(QGuiApplication::clipboard()->text().split('\n'), list()->lines());
 }
 
 void TestMainWindow::everythingFitsAtTheFontsInUse() {

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and validates what a desktop reads from it.
+# Usage: installed_files.sh BUILD-DIR APP-ID
+set -euo pipefail
+build=$1
+id=$2
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+for file in bin/XQuorvel \
+    "share/applications/$id.desktop" \
+    "share/metainfo/$id.metainfo.xml" \
+    share/doc/quorvel-puzzle/copyright; do
+    [[ -f $prefix/$file ]] || fail "$file is not installed"
+done
+[[ -x $prefix/bin/XQuorvel ]] || fail "bin/XQuorvel is not executable"
+for size in 32 48 64 128 256; do
+    icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png"
+    [[ -f $icon ]] || fail "no ${size}x${size} icon"
+    # The PNG header holds the width and height as big-endian words at 16 and 20.
+    read -r width height < <(od -An -tu1 -j16 -N8 "$icon" |
+        awk '{print $3*256+$4, $7*256+$8}')
+    [[ "$width x $height" == "$size x $size" ]] || fail "the ${size}x${size} icon is $width x $height"
+done
+
+desktop-file-validate "$prefix/share/applications/$id.desktop"
+grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "the desktop entry names another icon"
+appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$id.metainfo.xml"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
+    "$prefix/share/metainfo/$id.metainfo.xml" || fail "the metainfo launches another desktop entry"
+echo "PASS: installed files are complete and valid"
