@@ -19,14 +19,13 @@ TAboutBox::TAboutBox(QWidget* parent, const QString& picture)
     // A dialog frame: title and close button only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    // Single-line labels grow to fit their caption, as the layout's labels
-    // size themselves; a substitute font can be a little wider than the
-    // one the layout was drawn with.
-    for (QLabel* label : {ui->ProductName, ui->Version}) {
-        label->resize(label->size().expandedTo(label->sizeHint()));
+    // Decoded only as large as the frame needs on the sharpest screen.
+    qreal pixelRatio = 1;
+    for (const QScreen* each : QGuiApplication::screens()) {
+        pixelRatio = qMax(pixelRatio, each->devicePixelRatio());
     }
     JpegPicture jpeg;
-    if (jpeg.load(picture)) {
+    if (jpeg.load(picture, ui->ProgramIcon->size() * pixelRatio)) {
         ui->ProgramIcon->setPixmap(QPixmap::fromImage(jpeg.image()));
     } else {
         qWarning("About picture not shown: %s", qPrintable(jpeg.errorString()));
@@ -46,6 +45,13 @@ bool TAboutBox::event(QEvent* event) {
 
 void TAboutBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Single-line labels grow to fit their caption, as the layout's labels
+    // size themselves: a substitute font can be a little wider than the one
+    // the layout was drawn with. Done here rather than at start-up, where
+    // measuring would load the box's bold fonts before they are needed.
+    for (QLabel* label : {ui->ProductName, ui->Version}) {
+        label->resize(label->size().expandedTo(label->sizeHint()));
+    }
     // Centred at every showing, not just the first, on the screen the user
     // is working on.
     const QWidget* active = QApplication::activeWindow();

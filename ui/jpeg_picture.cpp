@@ -63,8 +63,22 @@ unsigned char* allocatePixels(QImage* image, JDIMENSION width, JDIMENSION height
     return image->isNull() ? nullptr : image->bits();
 }
 
+// The largest of libjpeg's DCT scale denominators that keeps the picture
+// at least the given size.
+unsigned int scaleDenominator(JDIMENSION width, JDIMENSION height, int minWidth, int minHeight) {
+    for (unsigned int denominator : {8u, 4u, 2u}) {
+        const auto scaled = [denominator](JDIMENSION length) {
+            return static_cast<int>((length + denominator - 1) / denominator);
+        };
+        if (scaled(width) >= minWidth && scaled(height) >= minHeight) {
+            return denominator;
+        }
+    }
+    return 1;
+}
+
 // Returns nullptr on success or the reason for failing, held in *errors.
-const char* decode(const unsigned char* data, unsigned long size, QImage* image,
+const char* decode(const unsigned char* data, unsigned long size, QSize minimumSize, QImage* image,
                    ErrorManager* errors) {
     jpeg_decompress_struct cinfo;
     ScanCounter scans{};
@@ -97,6 +111,11 @@ const char* decode(const unsigned char* data, unsigned long size, QImage* image,
 
     // libjpeg-turbo converts grayscale and YCbCr straight into 4-byte pixels.
     cinfo.out_color_space = JCS_EXT_RGBX;
+    if (minimumSize.isValid()) {
+        cinfo.scale_num = 1;
+        cinfo.scale_denom = scaleDenominator(cinfo.image_width, cinfo.image_height,
+                                             minimumSize.width(), minimumSize.height());
+    }
     jpeg_start_decompress(&cinfo);
 
     unsigned char* pixels = allocatePixels(image, cinfo.output_width, cinfo.output_height);
@@ -124,11 +143,12 @@ const char* decode(const unsigned char* data, unsigned long size, QImage* image,
 
 }  // namespace
 
-bool JpegPicture::loadFromData(const QByteArray& data) {
+bool JpegPicture::loadFromData(const QByteArray& data, QSize minimumSize) {
     ErrorManager errors;
     QImage decoded;
-    const char* failure = decode(reinterpret_cast<const unsigned char*>(data.constData()),
-                                 static_cast<unsigned long>(data.size()), &decoded, &errors);
+    const char* failure =
+        decode(reinterpret_cast<const unsigned char*>(data.constData()),
+               static_cast<unsigned long>(data.size()), minimumSize, &decoded, &errors);
     if (failure != nullptr) {
         image_ = QImage();
         error_ = QString::fromUtf8(failure);
@@ -139,14 +159,14 @@ bool JpegPicture::loadFromData(const QByteArray& data) {
     return true;
 }
 
-bool JpegPicture::load(const QString& fileName) {
+bool JpegPicture::load(const QString& fileName, QSize minimumSize) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         image_ = QImage();
         error_ = QStringLiteral("%1: %2").arg(fileName, file.errorString());
         return false;
     }
-    if (!loadFromData(file.readAll())) {
+    if (!loadFromData(file.readAll(), minimumSize)) {
         error_ = QStringLiteral("%1: %2").arg(fileName, error_);
         return false;
     }

@@ -15,10 +15,13 @@ class JpegPicture {
 
     // Decodes a whole JPEG file held in memory. Corrupt, truncated or
     // unsupported data, and warnings from libjpeg, make it return false.
-    bool loadFromData(const QByteArray& data);
+    // With a minimum size, the picture is decoded at the smallest of
+    // libjpeg's scales (1/8, 1/4, 1/2, 1) that is still at least that large:
+    // much cheaper when it is only to be shown small.
+    bool loadFromData(const QByteArray& data, QSize minimumSize = QSize());
 
     // Reads and decodes a file or a resource path (":/...").
-    bool load(const QString& fileName);
+    bool load(const QString& fileName, QSize minimumSize = QSize());
 
     // The decoded picture; null after a failure.
     const QImage& image() const { return image_; }

@@ -189,7 +189,8 @@ void TestAboutBox::mainWindowUnchangedAfterwards() {
 
 void TestAboutBox::pictureIsSqueezedIntoItsFrame() {
     auto* icon = control<QLabel>(AboutBox, "ProgramIcon");
-    QCOMPARE(icon->pixmap().size(), QSize(358, 480));
+    // Decoded at the smallest scale that still fills the frame, then squeezed.
+    QCOMPARE(icon->pixmap().size(), QSize(90, 120));
     QVERIFY(icon->hasScaledContents());
 
     const QImage drawn = icon->grab().toImage();

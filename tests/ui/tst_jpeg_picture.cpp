@@ -50,6 +50,8 @@ class TestJpegPicture : public QObject {
     void decodesEachKindOfFile();
     void rejectsBadInput_data();
     void rejectsBadInput();
+    void decodesNoLargerThanNeeded_data();
+    void decodesNoLargerThanNeeded();
     void aFailureClearsTheLastPicture();
 };
 
@@ -114,6 +116,25 @@ void TestJpegPicture::rejectsBadInput() {
     QVERIFY(!picture.errorString().isEmpty());
     QVERIFY2(picture.errorString().contains(reason, Qt::CaseInsensitive),
              qPrintable(picture.errorString()));
+}
+
+void TestJpegPicture::decodesNoLargerThanNeeded_data() {
+    QTest::addColumn<QSize>("atLeast");
+    QTest::addColumn<QSize>("decoded");
+    QTest::newRow("no minimum") << QSize() << QSize(358, 480);
+    QTest::newRow("the frame") << QSize(65, 81) << QSize(90, 120);
+    QTest::newRow("the frame at 2x") << QSize(130, 162) << QSize(179, 240);
+    QTest::newRow("a thumbnail") << QSize(40, 40) << QSize(45, 60);
+    QTest::newRow("just over a half") << QSize(180, 100) << QSize(358, 480);
+    QTest::newRow("larger than the picture") << QSize(1000, 1000) << QSize(358, 480);
+}
+
+void TestJpegPicture::decodesNoLargerThanNeeded() {
+    QFETCH(QSize, atLeast);
+    QFETCH(QSize, decoded);
+    JpegPicture picture;
+    QVERIFY(picture.loadFromData(aboutPicture(), atLeast));
+    QCOMPARE(picture.image().size(), decoded);
 }
 
 void TestJpegPicture::aFailureClearsTheLastPicture() {
