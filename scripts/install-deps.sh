@@ -11,7 +11,7 @@ build_packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libjpeg62-turbo-dev
     # Metric-close stand-ins for the layout's "MS Sans Serif".
-    fonts-liberation fonts-dejavu-core
+    fonts-liberation fonts-dejavu-core fonts-dejavu-extra
 )
 
 # To run every test and benchmark.

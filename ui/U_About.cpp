@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "jpeg_picture.h"
+#include "quorvel_application.h"
 #include "ui_U_About.h"
 
 TAboutBox* AboutBox = nullptr;
@@ -34,7 +35,9 @@ TAboutBox::TAboutBox(QWidget* parent, const QString& picture)
 
 TAboutBox::~TAboutBox() = default;
 
-void TAboutBox::FormActivate() { ui->Copyright->setText(CopyrightNotice); }
+void TAboutBox::FormActivate() {
+    QuorvelApplication::handle([this] { ui->Copyright->setText(CopyrightNotice); });
+}
 
 bool TAboutBox::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {

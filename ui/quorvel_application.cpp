@@ -35,10 +35,13 @@ QuorvelApplication::StartupGuard::~StartupGuard() { qInstallMessageHandler(previ
 
 QuorvelApplication::QuorvelApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The windows are laid out in "MS Sans Serif", which Linux desktops do not
-    // have. Liberation Sans has nearly its metrics; DejaVu Sans is the last resort.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                QStringLiteral("DejaVu Sans")});
+    // have. Liberation Sans (or Arimo, its twin) has nearly its metrics;
+    // DejaVu Sans Condensed still fits the layout; DejaVu Sans, wider, is the
+    // last resort.
+    QFont::insertSubstitutions(
+        QStringLiteral("MS Sans Serif"),
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+         QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
 }
 
 QuorvelApplication::~QuorvelApplication() {
@@ -64,20 +67,31 @@ int QuorvelApplication::run() {
 bool QuorvelApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        showException(QString::fromUtf8(error.what()));
     } catch (...) {
-        showException(tr("An unexpected error occurred."));
+        showCurrentException();
     }
     return false;
 }
 
-void QuorvelApplication::showException(const QString& message) {
-    // Shown once notify() has returned, and without a nested event loop, so
-    // the failing event's sender is left in a clean state.
+void QuorvelApplication::showCurrentException() noexcept {
+    QString message;
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        message = QString::fromUtf8(error.what());
+    } catch (...) {
+        message = tr("An unexpected error occurred.");
+    }
+    auto* application = qobject_cast<QuorvelApplication*>(QCoreApplication::instance());
+    if (application == nullptr) {
+        std::fprintf(stderr, "XQuorvel: %s\n", qPrintable(message));
+        return;
+    }
+    // Shown once the failing event is over, and without a nested event
+    // loop, so the sender of that event is left in a clean state.
     QMetaObject::invokeMethod(
-        this,
-        [this, message] {
+        application,
+        [message] {
             auto* box = new QMessageBox(QMessageBox::Critical, applicationDisplayName(), message,
                                         QMessageBox::Ok, activeWindow());
             box->setAttribute(Qt::WA_DeleteOnClose);

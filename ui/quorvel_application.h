@@ -27,8 +27,21 @@ class QuorvelApplication : public QApplication {
     // Shows the main window and runs the event loop until it is closed.
     int run();
 
-    // Catches what an event handler throws, so one failing click does not
-    // end the program: the message is shown and the loop goes on.
+    // Runs an event handler. Whatever it throws is shown in a message box
+    // and the event loop goes on; the exception goes no further, because
+    // Qt's own frames are not built to be unwound.
+    template <typename Handler>
+    static void handle(Handler&& handler) noexcept {
+        try {
+            handler();
+        } catch (...) {
+            showCurrentException();
+        }
+    }
+
+    // The last line of defence for what escapes an event anywhere else: the
+    // same message box. Qt's frames between the throw and here are skipped
+    // without their clean-up, so handlers use handle() instead.
     bool notify(QObject* receiver, QEvent* event) override;
 
     // Whether the platform can show windows: a display is named, or a
@@ -52,7 +65,8 @@ class QuorvelApplication : public QApplication {
 
   private:
     void adopt(std::unique_ptr<QWidget> form);
-    void showException(const QString& message);
+    // Shows the exception being handled; call only inside a catch block.
+    static void showCurrentException() noexcept;
 
     std::vector<std::unique_ptr<QWidget>> forms_;
 };

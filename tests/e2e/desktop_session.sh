@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Drives the real program on its own X server: window, listing clicks, About box, closing.
 # Usage: desktop_session.sh PATH-TO-XQuorvel
+# With QT_SCALE_FACTOR=2 in the environment it expects everything twice as large;
+# QUORVEL_E2E_WRAPPER (for example a valgrind command line) runs the program under it.
 set -euo pipefail
 program=$(readlink -f "$1")
+scale=${QT_SCALE_FACTOR:-1}
+px() { echo $(($1 * scale)); }
 skip=77
 
 for tool in Xvfb openbox xdotool xwininfo xwd; do
@@ -17,6 +21,7 @@ pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
+    [[ -n ${QUORVEL_E2E_KEEP:-} ]] && cp -r "$work" "$QUORVEL_E2E_KEEP"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -27,7 +32,7 @@ fail() {
 }
 
 # A display number of the server's own choosing, so parallel runs never clash.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
 [[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
@@ -38,27 +43,40 @@ openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 sleep 0.5
 
-"$program" >"$work/program.log" 2>&1 &
+read -r -a wrapper <<<"${QUORVEL_E2E_WRAPPER:-}"
+# A wrapped program may start many times slower.
+patience=1
+[[ ${#wrapper[@]} -gt 0 ]] && patience=10
+# How long a picture must stay the same to count as painted.
+settle=$(awk -v patience="$patience" 'BEGIN { print 0.2 * patience }')
+"${wrapper[@]}" "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorvel Puzzle$' | head -n 1) ||
+window=$(timeout $((20 * patience)) xdotool search --sync --onlyvisible --name '^Quorvel Puzzle$' | head -n 1) ||
     fail "the main window did not appear: $(cat "$work/program.log")"
 
 size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-[[ $size == 453x325 ]] || fail "main window is $size, not 453x325"
+[[ $size == "$(px 453)x$(px 325)" ]] || fail "main window is $size, not $(px 453)x$(px 325)"
 
 snapshot() { xwd -silent -id "$window" >"$work/$1.xwd"; }
 same() { cmp -s "$work/$1.xwd" "$work/$2.xwd"; }
-click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
-# Takes snapshot $1 once it differs from $2 (or, with "like", equals it),
-# for up to five seconds: a loaded machine may take a while to repaint.
+click_at() { xdotool mousemove --window "$window" "$(px "$1")" "$(px "$2")" click 1; }
+# Takes snapshot $1 once it differs from $2 (or, with "like", equals it) and
+# has stopped changing, for up to five seconds (more for a wrapped program):
+# a loaded machine may take a while to repaint.
 snapshot_when() {
     local name=$1 relation=$2 other=$3
-    for _ in $(seq 50); do
+    for _ in $(seq $((50 * patience))); do
         sleep 0.1
         snapshot "$name"
-        if [[ $relation == like ]]; then same "$name" "$other" && return 0
-        else same "$name" "$other" || return 0; fi
+        if [[ $relation == like ]]; then
+            same "$name" "$other" && return 0
+        elif ! same "$name" "$other"; then
+            cp "$work/$name.xwd" "$work/previous.xwd"
+            sleep "$settle"
+            snapshot "$name"
+            same "$name" previous && return 0
+        fi
     done
     return 1
 }
@@ -75,17 +93,17 @@ snapshot_when zero-to-nine-again like zero-to-nine ||
     fail "a second 0 to 9 listing looks different from the first"
 
 click_at 367 22   # About
-about=$(timeout 10 xdotool search --sync --onlyvisible --name '^About$' | head -n 1) ||
+about=$(timeout $((10 * patience)) xdotool search --sync --onlyvisible --name '^About$' | head -n 1) ||
     fail "the About box did not open"
 about_size=$(xwininfo -id "$about" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-[[ $about_size == 342x249 ]] || fail "About box is $about_size, not 342x249"
+[[ $about_size == "$(px 342)x$(px 249)" ]] || fail "About box is $about_size, not $(px 342)x$(px 249)"
 # Real key presses go to the focused window; wait until that is the box.
-for _ in $(seq 50); do
+for _ in $(seq $((50 * patience))); do
     [[ $(xdotool getwindowfocus 2>/dev/null) == "$about" ]] && break
     sleep 0.1
 done
 xdotool key Return
-for _ in $(seq 50); do
+for _ in $(seq $((50 * patience))); do
     xwininfo -id "$about" 2>/dev/null | grep -q IsViewable || break
     sleep 0.1
 done
@@ -93,7 +111,7 @@ done
 
 # Closed as a user would, through the window manager (WM_DELETE_WINDOW).
 xdotool windowactivate --sync "$window" key alt+F4
-for _ in $(seq 100); do
+for _ in $(seq $((100 * patience))); do
     kill -0 "$program_pid" 2>/dev/null || break
     sleep 0.1
 done

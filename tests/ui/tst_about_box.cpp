@@ -189,12 +189,17 @@ void TestAboutBox::mainWindowUnchangedAfterwards() {
 
 void TestAboutBox::pictureIsSqueezedIntoItsFrame() {
     auto* icon = control<QLabel>(AboutBox, "ProgramIcon");
-    // Decoded at the smallest scale that still fills the frame, then squeezed.
-    QCOMPARE(icon->pixmap().size(), QSize(90, 120));
+    // Decoded at the smallest scale that still fills the frame at this
+    // screen's pixel ratio, then squeezed into it.
+    const qreal ratio = icon->devicePixelRatioF();
+    const QSize needed = QSize(65, 81) * ratio;
+    const QSize decoded = icon->pixmap().size();
+    QVERIFY(decoded.width() >= needed.width() && decoded.height() >= needed.height());
+    QVERIFY(decoded.width() < 2 * needed.width() && decoded.height() < 2 * needed.height());
     QVERIFY(icon->hasScaledContents());
 
     const QImage drawn = icon->grab().toImage();
-    QCOMPARE(drawn.size(), QSize(65, 81));
+    QCOMPARE(drawn.deviceIndependentSize().toSize(), QSize(65, 81));
     // The picture's four tiles land in the four quarters of the frame.
     struct Tile {
         QPoint at;
@@ -205,7 +210,7 @@ void TestAboutBox::pictureIsSqueezedIntoItsFrame() {
                           {{10, 68}, QColor(40, 70, 190)},
                           {{55, 68}, QColor(230, 140, 20)}};
     for (const Tile& tile : tiles) {
-        const QColor seen = drawn.pixelColor(tile.at);
+        const QColor seen = drawn.pixelColor(tile.at * ratio);
         QVERIFY2(qAbs(seen.red() - tile.colour.red()) < 30 &&
                      qAbs(seen.green() - tile.colour.green()) < 30 &&
                      qAbs(seen.blue() - tile.colour.blue()) < 30,

@@ -44,24 +44,35 @@ void TestApplication::createdFormsAreOwnedAndTheFirstIsMain() {
 }
 
 void TestApplication::anExceptionFromAHandlerIsShownAndTheLoopGoesOn_data() {
+    QTest::addColumn<bool>("guarded");
     QTest::addColumn<bool>("standard");
     QTest::addColumn<QString>("message");
-    QTest::newRow("std::exception") << true << "the handler failed";
-    QTest::newRow("anything else") << false << "An unexpected error occurred.";
+    QTest::newRow("handler, std::exception") << true << true << "the handler failed";
+    QTest::newRow("handler, anything else") << true << false << "An unexpected error occurred.";
+    // What escapes a handler that does not guard itself reaches notify().
+    QTest::newRow("unguarded, std::exception") << false << true << "the handler failed";
 }
 
 void TestApplication::anExceptionFromAHandlerIsShownAndTheLoopGoesOn() {
+    QFETCH(bool, guarded);
     QFETCH(bool, standard);
     QFETCH(QString, message);
     QWidget window;
     auto* failing = new QPushButton(QStringLiteral("Fail"), &window);
     auto* working = new QPushButton(QStringLiteral("Work"), &window);
     working->move(0, 40);
-    connect(failing, &QPushButton::clicked, [standard] {
+    const auto fail = [standard] {
         if (standard) {
             throw std::runtime_error("the handler failed");
         }
         throw 42;
+    };
+    connect(failing, &QPushButton::clicked, [guarded, fail] {
+        if (guarded) {
+            QuorvelApplication::handle(fail);
+        } else {
+            fail();
+        }
     });
     int worked = 0;
     connect(working, &QPushButton::clicked, [&worked] { ++worked; });

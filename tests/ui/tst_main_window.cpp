@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 
 #include "U_About.h"
@@ -88,6 +90,8 @@ void TestMainWindow::startsEmptyWithTheStatement() {
     QCOMPARE(control<QPlainTextEdit>("Memo1")->toPlainText(), Statement);
     QCOMPARE(control<QPlainTextEdit>("Memo1")->document()->blockCount(), 14);
     QCOMPARE(Form1->windowTitle(), QStringLiteral("Quorvel Puzzle"));
+    // Where it was laid out, since that fits on this screen.
+    QCOMPARE(Form1->pos(), QPoint(339, 209));
     QCOMPARE(control<QPushButton>("OneNineBtn")->text(),
              QStringLiteral("Show results 0 thorugh 9"));
     QCOMPARE(control<QPushButton>("AllBtn")->text(), QStringLiteral("Show all results"));
@@ -262,7 +266,15 @@ void TestMainWindow::everythingFitsAtTheFontsInUse() {
     // The whole statement shows without scrolling; there is no scroll bar.
     auto* memo = control<QPlainTextEdit>("Memo1");
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(memo->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(memo->verticalScrollBar()->value(), 0);
+    QTextBlock lastText = memo->document()->lastBlock();
+    while (lastText.text().trimmed().isEmpty()) {
+        lastText = lastText.previous();
+    }
+    QCOMPARE(lastText.text(), QStringLiteral("Source:  Wexmoor"));
+    QTextCursor endOfText(lastText);
+    endOfText.movePosition(QTextCursor::EndOfBlock);
+    QVERIFY(memo->cursorRect(endOfText).bottom() < memo->viewport()->height());
 
     QTest::mouseClick(control<QPushButton>("AllBtn"), Qt::LeftButton);
     QVERIFY(list()->verticalScrollBar()->isVisible());

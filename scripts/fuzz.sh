@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Fuzzes the JPEG decoder for a bounded time; fails on any crash, leak,
+# timeout or allocation beyond the decoder's bound.
+# Usage: scripts/fuzz.sh [SECONDS]   (default 60)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+
+cmake --preset fuzz >/dev/null || { echo "fuzz: configuring the build failed (see above)" >&2; exit 1; }
+cmake --build --preset fuzz || { echo "fuzz: the build failed (see above)" >&2; exit 1; }
+
+# The seeds are the project's own pictures; what the run adds stays out of the tree.
+corpus=$(mktemp -d)
+trap 'rm -rf "$corpus"' EXIT
+cp resources/about.jpg tests/data/jpeg/*.jpg "$corpus/"
+cp tests/data/jpeg/regressions/* "$corpus/" 2>/dev/null || true
+mkdir -p fuzz-artifacts
+
+# The decoder refuses pictures of more than 4 Mpixel (16 MiB of pixels);
+# anything that allocates far past that is a failure.
+status=0
+build/fuzz/tests/fuzz/fuzz_jpeg "$corpus" \
+    -dict=tests/fuzz/jpeg.dict -max_total_time="$seconds" -malloc_limit_mb=96 -rss_limit_mb=2048 -timeout=10 \
+    -print_final_stats=1 -artifact_prefix=fuzz-artifacts/ 2>"$corpus.log" || status=$?
+grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+ +DONE)' "$corpus.log" || true
+if [[ $status -ne 0 ]]; then
+    tail -n 60 "$corpus.log" >&2
+    echo "fuzz: the decoder failed on an input, kept in fuzz-artifacts/; add it to tests/data/jpeg/regressions/" >&2
+    rm -f "$corpus.log"
+    exit 1
+fi
+rm -f "$corpus.log"
+echo "fuzz: no failures in $seconds s"

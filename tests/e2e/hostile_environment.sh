@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Runs the engine's listing tests and the main window's tests under the
+# environments users' machines actually have: odd locales, missing fonts, 2x
+# scaling. Each must pass without crashing, hanging or printing a stack trace.
+# Usage: hostile_environment.sh BUILD-DIR
+set -uo pipefail
+build=$(readlink -f "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+engine=("$build/tests/puzzle_tests" --gtest_filter='ResultListing.*:Collation.UserCollatorFollowsTheEnvironment')
+window=("$build/tests/ui/tst_main_window" listingButtons clicksReplaceTheList everythingFitsAtTheFontsInUse)
+about=("$build/tests/ui/tst_about_box")
+
+# run NAME ENV-ASSIGNMENTS... -- COMMAND...
+run() {
+    local name=$1
+    shift
+    local settings=()
+    while [[ $1 != -- ]]; do settings+=("$1"); shift; done
+    shift
+    timeout 120 env "${settings[@]}" QT_QPA_PLATFORM=offscreen "$@" >"$work/out" 2>&1
+    local status=$?
+    if [[ $status -ne 0 ]] || grep -q -E 'Stack trace|Received signal|Sanitizer|terminate called' "$work/out"; then
+        echo "FAIL: $name ($(basename "$1"), status $status)"
+        tail -n 30 "$work/out"
+        failed=1
+    else
+        echo "ok: $name ($(basename "$1"))"
+    fi
+}
+
+long=$(printf 'de_DE%.0s' $(seq 20000))
+garbage=$'\xff\xfe\x80de_DE\x01\x7f'
+locales=(
+    "unset|-u LC_ALL -u LC_COLLATE -u LANG"
+    "empty|LC_ALL= LC_COLLATE= LANG="
+    "C|LC_ALL=C"
+    "POSIX|LC_ALL=POSIX"
+    "not installed|LC_ALL=zz_ZZ.UTF-8"
+    "collation only|-u LC_ALL LC_COLLATE=sv_SE.UTF-8 LANG=C"
+    "garbage bytes|LC_ALL=$garbage LANG=$garbage"
+    "very long|LANG=$long"
+)
+for entry in "${locales[@]}"; do
+    name=${entry%%|*}
+    read -r -a settings <<<"${entry#*|}"
+    run "locale $name" "${settings[@]}" -- "${engine[@]}"
+    run "locale $name" "${settings[@]}" -- "${window[@]}"
+done
+
+# Without Liberation Sans the layout falls back on DejaVu and must still fit.
+dejavu=$(fc-list --format '%{file}\n' 'DejaVu Sans' | head -n 1)
+cat >"$work/fonts.conf" <<CONF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>$(dirname "$dejavu")</dir>
+  <cachedir>$work/fontconfig-cache</cachedir>
+</fontconfig>
+CONF
+run "no Liberation fonts" FONTCONFIG_FILE="$work/fonts.conf" -- "${window[@]}"
+run "no Liberation fonts" FONTCONFIG_FILE="$work/fonts.conf" -- "${about[@]}"
+
+run "scale factor 2" QT_SCALE_FACTOR=2 -- "${window[@]}"
+run "scale factor 2" QT_SCALE_FACTOR=2 -- "${about[@]}"
+exit $failed

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The end-to-end session of the real program under valgrind's memcheck: no
+# invalid reads or writes, no definite leaks.
+# Usage: valgrind_session.sh PATH-TO-XQuorvel
+set -uo pipefail
+program=$(readlink -f "$1")
+here=$(dirname "$(readlink -f "$0")")
+if ! command -v valgrind >/dev/null; then
+    echo "SKIP: valgrind is not installed (scripts/install-deps.sh --test installs it)"
+    exit 77
+fi
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
+QUORVEL_E2E_WRAPPER="valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite --num-callers=40 --log-file=$log.%p" \
+    "$here/desktop_session.sh" "$program"
+status=$?
+# The program's own log; helpers it may start log beside it.
+cat "$log".* >"$log" 2>/dev/null
+rm -f "$log".*
+grep -E 'ERROR SUMMARY|definitely lost|indirectly lost|possibly lost|still reachable' "$log" | sed 's/^==[0-9]*== */valgrind: /'
+[[ $status -eq 0 ]] || { echo "FAIL: the session under valgrind failed"; exit 1; }
+if grep -q -E 'Invalid (read|write|free)|Mismatched free|Source and destination overlap' "$log"; then
+    grep -A 25 -E 'Invalid (read|write|free)|Mismatched free' "$log" | head -60
+    echo "FAIL: valgrind saw invalid memory accesses"
+    exit 1
+fi
+# Definite leaks of system libraries' own threads (D-Bus, GLib) are theirs to
+# fix; a leak whose allocation passed through the program's code is ours.
+own_leaks=$(awk -v program="$program" '
+    /definitely lost in loss record/ { record = $0; inside = 1; next }
+    inside && /^==[0-9]+== *$/ { if (index(record, program) || record ~ /\/(ui|puzzle)\//) print record; inside = 0; next }
+    inside { record = record "\n" $0 }
+' "$log")
+if [[ -n $own_leaks ]]; then
+    printf '%b\n' "$own_leaks" | head -80
+    echo "FAIL: valgrind found definite leaks in the program's code"
+    exit 1
+fi
+echo "PASS: no invalid accesses and no definite leaks under valgrind"
