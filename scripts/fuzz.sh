@@ -13,7 +13,7 @@ cmake --build --preset fuzz || { echo "fuzz: the build failed (see above)" >&2; 
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 cp resources/about.jpg tests/data/jpeg/*.jpg "$corpus/"
-cp tests/data/jpeg/regressions/* "$corpus/" 2>/dev/null || true
+find tests/data/jpeg/regressions -type f ! -name README.md -exec cp {} "$corpus/" \;
 mkdir -p fuzz-artifacts
 
 # The decoder refuses pictures of more than 4 Mpixel (16 MiB of pixels);

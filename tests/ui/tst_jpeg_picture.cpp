@@ -1,6 +1,8 @@
 // The JPEG decoder: good files of each kind decode, bad ones give an error and never end the
 // process.
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include "jpeg_picture.h"
 #include "quorvel_test_main.h"
@@ -53,6 +55,7 @@ class TestJpegPicture : public QObject {
     void decodesNoLargerThanNeeded_data();
     void decodesNoLargerThanNeeded();
     void aFailureClearsTheLastPicture();
+    void fuzzerRegressionsAreHandled();
 };
 
 void TestJpegPicture::decodesTheAboutPicture() {
@@ -145,6 +148,23 @@ void TestJpegPicture::aFailureClearsTheLastPicture() {
     QVERIFY(picture.errorString().startsWith(QStringLiteral("/nonexistent/picture.jpg: ")));
     QVERIFY(picture.loadFromData(aboutPicture()));
     QVERIFY(picture.errorString().isEmpty());
+}
+
+void TestJpegPicture::fuzzerRegressionsAreHandled() {
+    const QDir folder(QFINDTESTDATA("../data/jpeg/regressions"));
+    QVERIFY(folder.exists());
+    const QStringList inputs =
+        folder.entryList(QDir::Files).filter(QRegularExpression(QStringLiteral("^(?!README)")));
+    if (inputs.isEmpty()) {
+        QSKIP("no fuzzer regressions recorded yet");
+    }
+    for (const QString& input : inputs) {
+        JpegPicture picture;
+        const bool decoded = picture.load(folder.filePath(input));
+        // A picture, or an error with a reason: never both, never neither.
+        QVERIFY2(picture.errorString().isEmpty() == decoded, qPrintable(input));
+        QVERIFY2(picture.image().isNull() == !decoded, qPrintable(input));
+    }
 }
 
 QUORVEL_TEST_MAIN(TestJpegPicture)
