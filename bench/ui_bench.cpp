@@ -4,9 +4,9 @@
 #include <QTest>
 
 #include "U_About.h"
-#include "U_XQuorvel.h"
 #include "jpeg_picture.h"
 #include "list_box.h"
+#include "program_windows.h"
 #include "puzzle/collation.h"
 #include "quorvel_application.h"
 
@@ -14,13 +14,7 @@ class UiBench : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() {
-        auto* application = static_cast<QuorvelApplication*>(qApp);
-        application->createForm(Form1);
-        application->createForm(AboutBox);
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    }
+    void initTestCase() { QVERIFY(createProgramWindows()); }
 
     void clickShowAllUntilRepainted() {
         auto* all = Form1->findChild<QPushButton*>(QStringLiteral("AllBtn"));

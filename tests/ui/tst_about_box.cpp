@@ -9,9 +9,8 @@
 
 #include <functional>
 
-#include "U_About.h"
-#include "U_XQuorvel.h"
 #include "list_box.h"
+#include "program_windows.h"
 #include "quorvel_test_main.h"
 
 namespace {
@@ -82,13 +81,7 @@ class TestAboutBox : public QObject {
     void everyPartHasAnAccessibleName();
 };
 
-void TestAboutBox::initTestCase() {
-    auto* application = static_cast<QuorvelApplication*>(qApp);
-    application->createForm(Form1);
-    application->createForm(AboutBox);
-    Form1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1));
-}
+void TestAboutBox::initTestCase() { QVERIFY(createProgramWindows()); }
 
 void TestAboutBox::layout_data() {
     QTest::addColumn<QString>("name");

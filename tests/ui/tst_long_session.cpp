@@ -9,8 +9,8 @@
 #include <cstdio>
 
 #include "U_About.h"
-#include "U_XQuorvel.h"
 #include "list_box.h"
+#include "program_windows.h"
 #include "quorvel_test_main.h"
 
 namespace {
@@ -37,13 +37,7 @@ class TestLongSession : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() {
-        auto* application = static_cast<QuorvelApplication*>(qApp);
-        application->createForm(Form1);
-        application->createForm(AboutBox);
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    }
+    void initTestCase() { QVERIFY(createProgramWindows()); }
 
     void manyClicksAndShowings() {
         auto* oneNine = Form1->findChild<QPushButton*>(QStringLiteral("OneNineBtn"));

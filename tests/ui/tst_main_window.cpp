@@ -14,9 +14,8 @@
 #include <QTextCursor>
 #include <QTimer>
 
-#include "U_About.h"
-#include "U_XQuorvel.h"
 #include "list_box.h"
+#include "program_windows.h"
 #include "quorvel_test_main.h"
 
 namespace {
@@ -76,12 +75,8 @@ class TestMainWindow : public QObject {
 };
 
 void TestMainWindow::initTestCase() {
-    auto* application = static_cast<QuorvelApplication*>(qApp);
-    application->createForm(Form1);
-    application->createForm(AboutBox);
-    QCOMPARE(application->mainForm(), Form1);
-    Form1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QVERIFY(createProgramWindows());
+    QCOMPARE(static_cast<QuorvelApplication*>(qApp)->mainForm(), Form1);
 }
 
 void TestMainWindow::startsEmptyWithTheStatement() {

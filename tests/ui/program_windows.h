@@ -1,0 +1,18 @@
+// Creates the program's two windows the way its start-up does.
+#pragma once
+
+#include <QTest>
+
+#include "U_About.h"
+#include "U_XQuorvel.h"
+#include "quorvel_application.h"
+
+// The main window first, then the hidden About box, both owned by the
+// application object; the main window is shown. False if it never appears.
+inline bool createProgramWindows() {
+    auto* application = static_cast<QuorvelApplication*>(qApp);
+    application->createForm(Form1);
+    application->createForm(AboutBox);
+    Form1->show();
+    return QTest::qWaitForWindowExposed(Form1);
+}
