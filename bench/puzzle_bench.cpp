@@ -52,13 +52,15 @@ void BM_CollectResultsByteOrderFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_CollectResultsByteOrderFloor)->Args({0, 9})->Args({AllLo, AllHi});
 
-void BM_FirstCollator(benchmark::State& state) {
+// ICU keeps the rules it has loaded, so this is the cost of every collator after
+// the first; the first in a process also loads them (a fraction of a millisecond).
+void BM_MakeCollator(benchmark::State& state) {
     for (auto _ : state) {
         const puzzle::LineCollator collator("de_DE");
         benchmark::DoNotOptimize(&collator);
     }
 }
-BENCHMARK(BM_FirstCollator);
+BENCHMARK(BM_MakeCollator);
 
 }  // namespace
 

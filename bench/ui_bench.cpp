@@ -36,7 +36,7 @@ class UiBench : public QObject {
         QBENCHMARK { TAboutBox box; }
     }
 
-    void createFirstCollator() {
+    void makeCollator() {
         QBENCHMARK { puzzle::LineCollator collator(puzzle::CollationLocaleIdFromEnvironment()); }
     }
 };

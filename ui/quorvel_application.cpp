@@ -26,12 +26,11 @@ void exitOnFatalStartupError(QtMsgType type, const QMessageLogContext& context,
 
 }  // namespace
 
-QuorvelApplication::StartupGuard::StartupGuard()
-    : previous_(qInstallMessageHandler(exitOnFatalStartupError)) {
-    previousHandler = previous_;
+QuorvelApplication::StartupGuard::StartupGuard() {
+    previousHandler = qInstallMessageHandler(exitOnFatalStartupError);
 }
 
-QuorvelApplication::StartupGuard::~StartupGuard() { qInstallMessageHandler(previous_); }
+QuorvelApplication::StartupGuard::~StartupGuard() { qInstallMessageHandler(previousHandler); }
 
 QuorvelApplication::QuorvelApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The windows are laid out in "MS Sans Serif", which Linux desktops do not
