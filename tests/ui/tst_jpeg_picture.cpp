@@ -108,6 +108,8 @@ void TestJpegPicture::rejectsBadInput_data() {
     QTest::newRow("zero height") << withDimensions(good, 358, 0) << "";
     QTest::newRow("too wide") << withDimensions(good, 60000, 8) << "larger than allowed";
     QTest::newRow("too many pixels") << withDimensions(good, 8000, 8000) << "larger than allowed";
+    QTest::newRow("too many scans")
+        << readAll(QFINDTESTDATA("../data/jpeg/too-many-scans.jpg")) << "too many scans";
 }
 
 void TestJpegPicture::rejectsBadInput() {
