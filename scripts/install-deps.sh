@@ -17,8 +17,8 @@ build_packages=(
 # To run every test and benchmark.
 test_packages=(
     googletest libgtest-dev libbenchmark-dev libx11-dev
-    xvfb xauth xdotool x11-utils openbox
-    x11-apps desktop-file-utils appstream dpkg-dev file
+    xvfb xauth xdotool x11-utils x11-apps openbox fontconfig
+    desktop-file-utils appstream dpkg-dev file
     clang libclang-rt-14-dev valgrind
 )
 
