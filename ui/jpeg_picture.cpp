@@ -87,6 +87,7 @@ const char* decode(const unsigned char* data, unsigned long size, QSize minimumS
     errors->pub.emit_message = keepFirstWarning;
     errors->message[0] = '\0';
 
+    // Every failure, libjpeg's or this function's own, comes back here.
     if (setjmp(errors->jump)) {
         jpeg_destroy_decompress(&cinfo);
         return errors->message;
@@ -105,8 +106,7 @@ const char* decode(const unsigned char* data, unsigned long size, QSize minimumS
         std::snprintf(errors->message, sizeof errors->message,
                       "image of %u x %u pixels is larger than allowed", cinfo.image_width,
                       cinfo.image_height);
-        jpeg_destroy_decompress(&cinfo);
-        return errors->message;
+        failWith(errors);
     }
 
     // libjpeg-turbo converts grayscale and YCbCr straight into 4-byte pixels.
@@ -121,8 +121,7 @@ const char* decode(const unsigned char* data, unsigned long size, QSize minimumS
     unsigned char* pixels = allocatePixels(image, cinfo.output_width, cinfo.output_height);
     if (pixels == nullptr) {
         std::snprintf(errors->message, sizeof errors->message, "out of memory for the image");
-        jpeg_destroy_decompress(&cinfo);
-        return errors->message;
+        failWith(errors);
     }
     const auto stride = static_cast<std::size_t>(image->bytesPerLine());
     while (cinfo.output_scanline < cinfo.output_height) {
