@@ -16,3 +16,9 @@ inline bool createProgramWindows() {
     Form1->show();
     return QTest::qWaitForWindowExposed(Form1);
 }
+
+// A control of a window, found by its object name; null when there is none.
+template <typename T>
+T* control(QWidget* window, const char* name) {
+    return window->findChild<T*>(QLatin1String(name));
+}

@@ -15,11 +15,6 @@
 
 namespace {
 
-template <typename T>
-T* control(QWidget* window, const char* name) {
-    return window->findChild<T*>(QLatin1String(name));
-}
-
 // Runs `check` once the About box is up inside AboutBtnClick's modal loop,
 // then closes it with `closingKey`. The box is closed whatever `check` finds,
 // so a failed check cannot leave the test waiting on a modal loop.

@@ -36,11 +36,6 @@ const QString Statement = QStringLiteral(
     "Source:  Wexmoor\n"
     "                             ");
 
-template <typename T>
-T* control(const char* name) {
-    return Form1->findChild<T*>(QLatin1String(name));
-}
-
 // Where the text of a button may go before it is clipped.
 int buttonTextRoom(QPushButton* button) {
     QStyleOptionButton option;
@@ -71,7 +66,7 @@ class TestMainWindow : public QObject {
     void copyingResults();
 
   private:
-    ListBox* list() { return control<ListBox>("ListBox1"); }
+    ListBox* list() { return control<ListBox>(Form1, "ListBox1"); }
 };
 
 void TestMainWindow::initTestCase() {
@@ -82,15 +77,15 @@ void TestMainWindow::initTestCase() {
 void TestMainWindow::startsEmptyWithTheStatement() {
     QVERIFY(list() != nullptr);
     QCOMPARE(list()->count(), 0);
-    QCOMPARE(control<QPlainTextEdit>("Memo1")->toPlainText(), Statement);
-    QCOMPARE(control<QPlainTextEdit>("Memo1")->document()->blockCount(), 14);
+    QCOMPARE(control<QPlainTextEdit>(Form1, "Memo1")->toPlainText(), Statement);
+    QCOMPARE(control<QPlainTextEdit>(Form1, "Memo1")->document()->blockCount(), 14);
     QCOMPARE(Form1->windowTitle(), QStringLiteral("Quorvel Puzzle"));
     // Where it was laid out, since that fits on this screen.
     QCOMPARE(Form1->pos(), QPoint(339, 209));
-    QCOMPARE(control<QPushButton>("OneNineBtn")->text(),
+    QCOMPARE(control<QPushButton>(Form1, "OneNineBtn")->text(),
              QStringLiteral("Show results 0 thorugh 9"));
-    QCOMPARE(control<QPushButton>("AllBtn")->text(), QStringLiteral("Show all results"));
-    QCOMPARE(control<QPushButton>("AboutBtn")->text(), QStringLiteral("About"));
+    QCOMPARE(control<QPushButton>(Form1, "AllBtn")->text(), QStringLiteral("Show all results"));
+    QCOMPARE(control<QPushButton>(Form1, "AboutBtn")->text(), QStringLiteral("About"));
     QVERIFY(AboutBox != nullptr);
     QVERIFY(!AboutBox->isVisible());
     QCOMPARE(QApplication::topLevelWidgets().count(AboutBox), 1);
@@ -159,8 +154,8 @@ void TestMainWindow::listingButtons() {
 }
 
 void TestMainWindow::clicksReplaceTheList() {
-    auto* oneNine = control<QPushButton>("OneNineBtn");
-    auto* all = control<QPushButton>("AllBtn");
+    auto* oneNine = control<QPushButton>(Form1, "OneNineBtn");
+    auto* all = control<QPushButton>(Form1, "AllBtn");
     QTest::mouseClick(oneNine, Qt::LeftButton);
     const QStringList zeroToNine = list()->lines();
     QTest::mouseClick(oneNine, Qt::LeftButton);
@@ -180,12 +175,12 @@ void TestMainWindow::clicksReplaceTheList() {
 }
 
 void TestMainWindow::editingTheStatementChangesNoResult() {
-    auto* memo = control<QPlainTextEdit>("Memo1");
-    QTest::mouseClick(control<QPushButton>("AllBtn"), Qt::LeftButton);
+    auto* memo = control<QPlainTextEdit>(Form1, "Memo1");
+    QTest::mouseClick(control<QPushButton>(Form1, "AllBtn"), Qt::LeftButton);
     const QStringList before = list()->lines();
     memo->clear();
     QTest::keyClicks(memo, "9 * 9");
-    QTest::mouseClick(control<QPushButton>("AllBtn"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(Form1, "AllBtn"), Qt::LeftButton);
     QCOMPARE(list()->lines(), before);
     QCOMPARE(memo->toPlainText(), QStringLiteral("9 * 9"));
     memo->setPlainText(Statement);
@@ -200,8 +195,8 @@ void TestMainWindow::keyboardActivatesTheFocusedButton_data() {
 
 void TestMainWindow::keyboardActivatesTheFocusedButton() {
     QFETCH(int, key);
-    auto* oneNine = control<QPushButton>("OneNineBtn");
-    auto* all = control<QPushButton>("AllBtn");
+    auto* oneNine = control<QPushButton>(Form1, "OneNineBtn");
+    auto* all = control<QPushButton>(Form1, "AllBtn");
     Form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     oneNine->setFocus();
@@ -215,7 +210,7 @@ void TestMainWindow::keyboardActivatesTheFocusedButton() {
 void TestMainWindow::everyControlHasAnAccessibleName() {
     for (const char* name : {"ListBox1", "Memo1", "OneNineBtn", "AllBtn", "AboutBtn"}) {
         QAccessibleInterface* accessible =
-            QAccessible::queryAccessibleInterface(control<QWidget>(name));
+            QAccessible::queryAccessibleInterface(control<QWidget>(Form1, name));
         QVERIFY2(accessible != nullptr, name);
         QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(), name);
     }
@@ -225,7 +220,7 @@ void TestMainWindow::everyControlHasAnAccessibleName() {
 }
 
 void TestMainWindow::contextMenuCopiesAll() {
-    QTest::mouseClick(control<QPushButton>("AllBtn"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(Form1, "AllBtn"), Qt::LeftButton);
     QGuiApplication::clipboard()->clear();
     QStringList offered;
     QTimer::singleShot(0, [&offered] {
@@ -251,7 +246,7 @@ void TestMainWindow::everythingFitsAtTheFontsInUse() {
     const QFontInfo windowFont(Form1->font());
     QVERIFY2(windowFont.family() != QLatin1String("MS Sans Serif"), "no substitute in use");
     QCOMPARE(windowFont.pixelSize(), 11);
-    QCOMPARE(QFontInfo(control<QPlainTextEdit>("Memo1")->font()).pixelSize(), 13);
+    QCOMPARE(QFontInfo(control<QPlainTextEdit>(Form1, "Memo1")->font()).pixelSize(), 13);
 
     for (auto* button : Form1->findChildren<QPushButton*>()) {
         QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= buttonTextRoom(button),
@@ -259,7 +254,7 @@ void TestMainWindow::everythingFitsAtTheFontsInUse() {
     }
 
     // The whole statement shows without scrolling; there is no scroll bar.
-    auto* memo = control<QPlainTextEdit>("Memo1");
+    auto* memo = control<QPlainTextEdit>(Form1, "Memo1");
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(memo->verticalScrollBar()->value(), 0);
     QTextBlock lastText = memo->document()->lastBlock();
@@ -271,7 +266,7 @@ void TestMainWindow::everythingFitsAtTheFontsInUse() {
     endOfText.movePosition(QTextCursor::EndOfBlock);
     QVERIFY(memo->cursorRect(endOfText).bottom() < memo->viewport()->height());
 
-    QTest::mouseClick(control<QPushButton>("AllBtn"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(Form1, "AllBtn"), Qt::LeftButton);
     QVERIFY(list()->verticalScrollBar()->isVisible());
     const int room = list()->viewport()->width();
     for (const QString& line : list()->lines()) {
@@ -289,7 +284,7 @@ void TestMainWindow::copyingResults() {
     list()->copySelection();
     QCOMPARE(clipboard->text(), QStringLiteral("untouched"));
 
-    QTest::mouseClick(control<QPushButton>("OneNineBtn"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(Form1, "OneNineBtn"), Qt::LeftButton);
     list()->copySelection();
     QCOMPARE(clipboard->text(), QStringLiteral("untouched"));
 
