@@ -21,7 +21,7 @@ class TAboutBox : public QDialog {
                        const QString& picture = QStringLiteral(":/about.jpg"));
     ~TAboutBox() override;
 
-  public slots:
+    // Sets the copyright notice; runs each time the box is activated.
     void FormActivate();
 
   protected:

@@ -4,15 +4,16 @@
 #include "U_About.h"
 #include "U_XQuorvel.h"
 #include "quorvel_application.h"
+#include "startup.h"
 
 int main(int argc, char** argv) {
-    if (!QuorvelApplication::hasDisplay(argc, argv)) {
+    if (!startup::hasDisplay(argc, argv)) {
         std::fputs(
             "XQuorvel: needs a graphical display, but neither DISPLAY nor WAYLAND_DISPLAY is set\n",
             stderr);
         return 1;
     }
-    QuorvelApplication::StartupGuard guard;
+    startup::FatalErrorGuard guard;
     QuorvelApplication application(argc, argv);
     application.setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
     application.createForm(Form1);

@@ -5,32 +5,7 @@
 #include <QMessageBox>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <exception>
-
-namespace {
-
-QtMessageHandler previousHandler = nullptr;
-
-void exitOnFatalStartupError(QtMsgType type, const QMessageLogContext& context,
-                             const QString& message) {
-    if (type == QtFatalMsg) {
-        std::fprintf(stderr, "XQuorvel: cannot start: %s\n", qPrintable(message));
-        std::_Exit(1);
-    }
-    if (previousHandler != nullptr) {
-        previousHandler(type, context, message);
-    }
-}
-
-}  // namespace
-
-QuorvelApplication::StartupGuard::StartupGuard() {
-    previousHandler = qInstallMessageHandler(exitOnFatalStartupError);
-}
-
-QuorvelApplication::StartupGuard::~StartupGuard() { qInstallMessageHandler(previousHandler); }
 
 QuorvelApplication::QuorvelApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The windows are laid out in "MS Sans Serif", which Linux desktops do not
@@ -97,19 +72,4 @@ void QuorvelApplication::showCurrentException() noexcept {
             box->open();
         },
         Qt::QueuedConnection);
-}
-
-bool QuorvelApplication::hasDisplay(int argc, char** argv) {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') {
-            return true;
-        }
-    }
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) {
-            return true;
-        }
-    }
-    return false;
 }

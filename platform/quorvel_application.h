@@ -44,25 +44,6 @@ class QuorvelApplication : public QApplication {
     // without their clean-up, so handlers use handle() instead.
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // Whether the platform can show windows: a display is named, or a
-    // platform plugin is chosen. Checked before the application object
-    // exists, since without one Qt's X11 plugin aborts the process.
-    static bool hasDisplay(int argc, char** argv);
-
-    // While one exists, a fatal error from Qt (a display that cannot be
-    // opened, no usable platform plugin) prints one line and ends the
-    // process with status 1 instead of aborting with a core dump.
-    class StartupGuard {
-      public:
-        StartupGuard();
-        ~StartupGuard();
-        StartupGuard(const StartupGuard&) = delete;
-        StartupGuard& operator=(const StartupGuard&) = delete;
-
-      private:
-        QtMessageHandler previous_;
-    };
-
   private:
     void adopt(std::unique_ptr<QWidget> form);
     // Shows the exception being handled; call only inside a catch block.
