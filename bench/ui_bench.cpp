@@ -8,7 +8,7 @@
 #include "list_box.h"
 #include "program_windows.h"
 #include "puzzle/collation.h"
-#include "quorvel_application.h"
+#include "quorvel_test_main.h"
 
 class UiBench : public QObject {
     Q_OBJECT
@@ -17,8 +17,8 @@ class UiBench : public QObject {
     void initTestCase() { QVERIFY(createProgramWindows()); }
 
     void clickShowAllUntilRepainted() {
-        auto* all = Form1->findChild<QPushButton*>(QStringLiteral("AllBtn"));
-        auto* list = Form1->findChild<ListBox*>(QStringLiteral("ListBox1"));
+        auto* all = control<QPushButton>(Form1, "AllBtn");
+        auto* list = control<ListBox>(Form1, "ListBox1");
         QBENCHMARK {
             QTest::mouseClick(all, Qt::LeftButton);
             list->repaint();
@@ -41,10 +41,5 @@ class UiBench : public QObject {
     }
 };
 
-int main(int argc, char** argv) {
-    QuorvelApplication application(argc, argv);
-    UiBench bench;
-    return QTest::qExec(&bench, argc, argv);
-}
-
+QUORVEL_TEST_MAIN(UiBench)
 #include "ui_bench.moc"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs the engine's listing tests and the main window's tests under the
-# environments users' machines actually have: odd locales, missing fonts, 2x
-# scaling. Each must pass without crashing, hanging or printing a stack trace.
+# Runs the window tests under the environments users' machines actually have:
+# the hostile locales of tests/hostile_locales.cmake (the engine's tests run
+# under the same list as tests of their own), missing fonts, 2x scaling. Each
+# must pass without crashing, hanging or printing a stack trace.
 # Usage: hostile_environment.sh BUILD-DIR
 set -uo pipefail
 build=$(readlink -f "$1")
@@ -9,7 +10,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
 
-engine=("$build/tests/puzzle_tests" --gtest_filter='ResultListing.*:Collation.UserCollatorFollowsTheEnvironment')
 window=("$build/tests/ui/tst_main_window" listingButtons clicksReplaceTheList everythingFitsAtTheFontsInUse)
 about=("$build/tests/ui/tst_about_box")
 
@@ -31,24 +31,13 @@ run() {
     fi
 }
 
-long=$(printf 'de_DE%.0s' $(seq 20000))
-garbage=$'\xff\xfe\x80de_DE\x01\x7f'
-locales=(
-    "unset|-u LC_ALL -u LC_COLLATE -u LANG"
-    "empty|LC_ALL= LC_COLLATE= LANG="
-    "C|LC_ALL=C"
-    "POSIX|LC_ALL=POSIX"
-    "not installed|LC_ALL=zz_ZZ.UTF-8"
-    "collation only|-u LC_ALL LC_COLLATE=sv_SE.UTF-8 LANG=C"
-    "garbage bytes|LC_ALL=$garbage LANG=$garbage"
-    "very long|LANG=$long"
-)
-for entry in "${locales[@]}"; do
-    name=${entry%%|*}
-    read -r -a settings <<<"${entry#*|}"
-    run "locale $name" "${settings[@]}" -- "${engine[@]}"
-    run "locale $name" "${settings[@]}" -- "${window[@]}"
-done
+# One entry a line: a name, the collation the engine must use (which the
+# window tests do not check), and the settings, on top of an environment
+# without LC_ALL, LC_COLLATE and LANG.
+while IFS='|' read -r name _ settings; do
+    read -r -a assignments <<<"$settings"
+    run "locale $name" -u LC_ALL -u LC_COLLATE -u LANG "${assignments[@]}" -- "${window[@]}"
+done <"$build/tests/hostile-locales.txt"
 
 # Without Liberation Sans the layout falls back on DejaVu and must still fit.
 dejavu=$(fc-list --format '%{file}\n' 'DejaVu Sans' | head -n 1)

@@ -104,11 +104,14 @@ TEST(Collation, UnknownLocalesFallBackToRoot) {
     EXPECT_EQ(LineCollator("sv_SE").LocaleName(), "sv");
 }
 
-// The listing's own collator follows this process's environment; CTest runs
-// this suite once per locale setting.
+// The listing's own collator follows this process's environment. CTest runs
+// this suite once per locale setting and says which collation it must give.
 TEST(Collation, UserCollatorFollowsTheEnvironment) {
-    const LineCollator expected(puzzle::CollationLocaleIdFromEnvironment());
-    EXPECT_EQ(puzzle::UserLineCollator().LocaleName(), expected.LocaleName());
+    const char* expected = std::getenv("QUORVEL_EXPECTED_COLLATION");
+    if (expected == nullptr) {
+        GTEST_SKIP() << "QUORVEL_EXPECTED_COLLATION is not set; CTest sets it for each locale";
+    }
+    EXPECT_EQ(puzzle::UserLineCollator().LocaleName(), expected);
     EXPECT_EQ(&puzzle::UserLineCollator(), &puzzle::UserLineCollator());
 }
 

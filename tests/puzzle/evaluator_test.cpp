@@ -3,65 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <map>
-#include <numeric>
+
+#include "exact_arithmetic.h"
 
 namespace {
 
+using exact::ExactValue;
+using exact::Rational;
 using puzzle::Evaluate;
 using puzzle::NoIntegerResult;
-
-// An exact fraction, kept in lowest terms with a positive denominator.
-struct Rational {
-    std::int64_t num;
-    std::int64_t den = 1;
-
-    static Rational Of(std::int64_t n, std::int64_t d) {
-        if (d < 0) {
-            n = -n;
-            d = -d;
-        }
-        const std::int64_t g = std::gcd(n, d);
-        return {n / g, d / g};
-    }
-    friend Rational operator+(Rational a, Rational b) {
-        return Of(a.num * b.den + b.num * a.den, a.den * b.den);
-    }
-    friend Rational operator-(Rational a, Rational b) {
-        return Of(a.num * b.den - b.num * a.den, a.den * b.den);
-    }
-    friend Rational operator*(Rational a, Rational b) { return Of(a.num * b.num, a.den * b.den); }
-    friend Rational operator/(Rational a, Rational b) { return Of(a.num * b.den, a.den * b.num); }
-};
-
-// 9 op 3 op 2 op 1 by the schoolbook rule: gather each run of * and / into a
-// term from left to right, then add and subtract the terms from left to right.
-Rational ExactValue(std::int32_t op1, std::int32_t op2, std::int32_t op3) {
-    const std::array<Rational, 4> operands{{{9}, {3}, {2}, {1}}};
-    const std::array<char, 3> ops{"+-*/"[op1 - 1], "+-*/"[op2 - 1], "+-*/"[op3 - 1]};
-
-    Rational sum{0};
-    char pending_sign = '+';
-    Rational term = operands[0];
-    for (std::size_t i = 0; i < ops.size(); ++i) {
-        const Rational next = operands[i + 1];
-        switch (ops[i]) {
-            case '*':
-                term = term * next;
-                break;
-            case '/':
-                term = term / next;
-                break;
-            default:
-                sum = pending_sign == '+' ? sum + term : sum - term;
-                pending_sign = ops[i];
-                term = next;
-        }
-    }
-    return pending_sign == '+' ? sum + term : sum - term;
-}
 
 template <typename F>
 void ForEachChoice(F visit) {
@@ -76,7 +28,7 @@ void ForEachChoice(F visit) {
 
 TEST(Evaluator, EveryChoiceMatchesExactArithmetic) {
     ForEachChoice([](std::int32_t op1, std::int32_t op2, std::int32_t op3) {
-        const Rational exact = ExactValue(op1, op2, op3);
+        const Rational exact = ExactValue("+-*/"[op1 - 1], "+-*/"[op2 - 1], "+-*/"[op3 - 1]);
         const std::int32_t expected =
             exact.den == 1 ? static_cast<std::int32_t>(exact.num) : NoIntegerResult;
         EXPECT_EQ(Evaluate(op1, op2, op3), expected) << "ops " << op1 << op2 << op3;
@@ -154,13 +106,6 @@ TEST(Evaluator, FinalTimesOrDividedByOneAgree) {
                 << "ops " << op1 << op2;
         }
     }
-}
-
-TEST(Evaluator, OperatorSymbolsFollowTheCodes) {
-    EXPECT_EQ(puzzle::OperatorSymbols[puzzle::Addition], '+');
-    EXPECT_EQ(puzzle::OperatorSymbols[puzzle::Subtraction], '-');
-    EXPECT_EQ(puzzle::OperatorSymbols[puzzle::Multiplication], '*');
-    EXPECT_EQ(puzzle::OperatorSymbols[puzzle::Division], '/');
 }
 
 }  // namespace

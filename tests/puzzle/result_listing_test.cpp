@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "exact_arithmetic.h"
 #include "puzzle/evaluator.h"
+#include "zero_to_nine_lines.h"
 
 namespace {
 
@@ -102,12 +104,26 @@ TEST(ResultListing, LineText) {
     }
 }
 
-TEST(ResultListing, ZeroToNineStartsAtZeroAndEndsWithTheTwoNines) {
-    const std::vector<std::string> lines = CollectResults(0, 9);
-    ASSERT_EQ(lines.size(), 25u);
-    EXPECT_EQ(lines.front(), "   0 = 9 / 3 - 2 - 1 ");
-    const std::set<std::string> last_two{lines[23], lines[24]};
-    EXPECT_EQ(last_two, (std::set<std::string>{"   9 = 9 + 3 - 2 - 1 ", "   9 = 9 - 3 + 2 + 1 "}));
+TEST(ResultListing, ZeroToNineGivesTheKnownLinesInOrder) {
+    const std::vector<std::string> expected(ZeroToNineLines.begin(), ZeroToNineLines.end());
+    EXPECT_EQ(CollectResults(0, 9), expected);
+}
+
+// Each line's operators, read back from its text and worked out exactly,
+// give the value the line starts with.
+TEST(ResultListing, EveryLineShowsHowItsValueIsMade) {
+    const std::vector<std::string> lines = CollectResults(AllLo, AllHi);
+    std::set<std::string> choices;
+    for (const std::string& line : lines) {
+        ASSERT_EQ(line.substr(4, 5), " = 9 ") << line;
+        const char op1 = line[9], op2 = line[13], op3 = line[17];
+        EXPECT_EQ(line.substr(10, 3) + line.substr(14, 3) + line.substr(18), " 3  2  1 ") << line;
+        const exact::Rational value = exact::ExactValue(op1, op2, op3);
+        EXPECT_EQ(value.den, 1) << line;
+        EXPECT_EQ(value.num, ValueOf(line)) << line;
+        choices.insert({op1, op2, op3});
+    }
+    EXPECT_EQ(choices.size(), 48u);
 }
 
 TEST(ResultListing, RepeatedCallsGiveTheSameLines) {

@@ -19,6 +19,6 @@ inline bool createProgramWindows() {
 
 // A control of a window, found by its object name; null when there is none.
 template <typename T>
-T* control(QWidget* window, const char* name) {
-    return window->findChild<T*>(QLatin1String(name));
+T* control(QWidget* window, const QString& name) {
+    return window->findChild<T*>(name);
 }

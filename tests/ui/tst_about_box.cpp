@@ -91,7 +91,7 @@ void TestAboutBox::layout_data() {
 void TestAboutBox::layout() {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
-    auto* widget = AboutBox->findChild<QWidget*>(name);
+    auto* widget = control<QWidget>(AboutBox, name);
     QVERIFY(widget != nullptr);
     QCOMPARE(widget->geometry(), geometry);
     QCOMPARE(AboutBox->size(), QSize(342, 249));

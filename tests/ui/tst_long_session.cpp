@@ -40,11 +40,11 @@ class TestLongSession : public QObject {
     void initTestCase() { QVERIFY(createProgramWindows()); }
 
     void manyClicksAndShowings() {
-        auto* oneNine = Form1->findChild<QPushButton*>(QStringLiteral("OneNineBtn"));
-        auto* all = Form1->findChild<QPushButton*>(QStringLiteral("AllBtn"));
-        auto* about = Form1->findChild<QPushButton*>(QStringLiteral("AboutBtn"));
-        auto* list = Form1->findChild<ListBox*>(QStringLiteral("ListBox1"));
-        auto* copyright = AboutBox->findChild<QLabel*>(QStringLiteral("Copyright"));
+        auto* oneNine = control<QPushButton>(Form1, "OneNineBtn");
+        auto* all = control<QPushButton>(Form1, "AllBtn");
+        auto* about = control<QPushButton>(Form1, "AboutBtn");
+        auto* list = control<ListBox>(Form1, "ListBox1");
+        auto* copyright = control<QLabel>(AboutBox, "Copyright");
 
         QTest::mouseClick(oneNine, Qt::LeftButton);
         const QStringList zeroToNine = list->lines();

@@ -14,9 +14,14 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include <string>
+#include <string_view>
+
 #include "list_box.h"
 #include "program_windows.h"
+#include "puzzle/result_listing.h"
 #include "quorvel_test_main.h"
+#include "zero_to_nine_lines.h"
 
 namespace {
 
@@ -106,7 +111,7 @@ void TestMainWindow::controlsAreWhereTheyWereLaidOut_data() {
 void TestMainWindow::controlsAreWhereTheyWereLaidOut() {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
-    auto* widget = Form1->findChild<QWidget*>(name);
+    auto* widget = control<QWidget>(Form1, name);
     QVERIFY(widget != nullptr);
     QCOMPARE(widget->geometry(), geometry);
     QCOMPARE(Form1->size(), QSize(453, 325));
@@ -128,29 +133,35 @@ void TestMainWindow::tabOrder() {
 
 void TestMainWindow::listingButtons_data() {
     QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("lo");
+    QTest::addColumn<int>("hi");
     QTest::addColumn<int>("lines");
-    QTest::addColumn<QString>("last");
-    QTest::newRow("0 to 9") << "OneNineBtn" << 25 << "";
-    QTest::newRow("all") << "AllBtn" << 48 << "  55 = 9 * 3 * 2 + 1 ";
+    QTest::newRow("0 to 9") << "OneNineBtn" << 0 << 9 << 25;
+    QTest::newRow("all") << "AllBtn" << int(TForm1::AllResultsLo) << int(TForm1::AllResultsHi)
+                         << 48;
 }
 
 void TestMainWindow::listingButtons() {
     QFETCH(QString, button);
+    QFETCH(int, lo);
+    QFETCH(int, hi);
     QFETCH(int, lines);
-    QFETCH(QString, last);
-    QTest::mouseClick(Form1->findChild<QPushButton*>(button), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(Form1, button), Qt::LeftButton);
+    QStringList expected;
+    for (const std::string& line : puzzle::CollectResults(lo, hi)) {
+        expected << QString::fromStdString(line);
+    }
+    QCOMPARE(list()->lines(), expected);
     QCOMPARE(list()->count(), lines);
-    QCOMPARE(list()->item(0)->text(), QStringLiteral("   0 = 9 / 3 - 2 - 1 "));
-    if (!last.isEmpty()) {
-        QCOMPARE(list()->item(lines - 1)->text(), last);
+    if (lo == 0 && hi == 9) {
+        QStringList known;
+        for (std::string_view line : ZeroToNineLines) {
+            known << QString::fromLatin1(line.data(), qsizetype(line.size()));
+        }
+        QCOMPARE(list()->lines(), known);
     }
     QVERIFY(list()->selectedItems().isEmpty());
     QCOMPARE(list()->verticalScrollBar()->value(), 0);
-    for (int row = 1; row < list()->count(); ++row) {
-        QVERIFY2(list()->item(row - 1)->text().left(4).toInt() <=
-                     list()->item(row)->text().left(4).toInt(),
-                 qPrintable(list()->item(row)->text()));
-    }
 }
 
 void TestMainWindow::clicksReplaceTheList() {
