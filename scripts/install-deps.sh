@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the program needs to build (and, with --test, to be tested).
-# The one list of packages the project depends on. Safe to run again: it
-# installs only what is missing and finishes an install that was cut short.
+# Installs the Debian packages the program needs to build (and, with --test, to be tested
+# and benchmarked). Safe to run again: it installs only what is missing and finishes an
+# install that was cut short. (scripts/make-test-jpegs.sh, run by hand to remake the
+# decoder's test files, names the few tools it needs beyond these.)
 set -euo pipefail
 
 # To build and run the program.
@@ -18,7 +19,7 @@ build_packages=(
 test_packages=(
     googletest libgtest-dev libbenchmark-dev libx11-dev
     xvfb xauth xdotool x11-utils x11-apps openbox fontconfig
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file shellcheck
     clang libclang-rt-14-dev valgrind
 )
 
@@ -34,8 +35,9 @@ case "${1:-}" in
     *) die "usage: $0 [--test]" ;;
 esac
 
-command -v dpkg-query >/dev/null && command -v apt-get >/dev/null ||
+if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     die "this needs a Debian system with apt-get and dpkg"
+fi
 
 missing=()
 for package in "${packages[@]}"; do
