@@ -4,10 +4,16 @@
 #include <QFont>
 #include <QMessageBox>
 
+#include "foreign_destroy_filter.h"
+
 #include <cstdio>
 #include <exception>
 
-QuorvelApplication::QuorvelApplication(int& argc, char** argv) : QApplication(argc, argv) {
+QuorvelApplication::QuorvelApplication(int& argc, char** argv)
+    : QApplication(argc, argv),
+      destroyFilter_(std::make_unique<ForeignDestroyFilter>(
+          [this](WId window) { formDestroyedElsewhere(window); })) {
+    installNativeEventFilter(destroyFilter_.get());
     // The windows are laid out in "MS Sans Serif", which Linux desktops do not
     // have. Liberation Sans (or Arimo, its twin) has nearly its metrics;
     // DejaVu Sans Condensed still fits the layout; DejaVu Sans, wider, is the
@@ -19,6 +25,7 @@ QuorvelApplication::QuorvelApplication(int& argc, char** argv) : QApplication(ar
 }
 
 QuorvelApplication::~QuorvelApplication() {
+    removeNativeEventFilter(destroyFilter_.get());
     // Newest first, so the main window outlives the windows made after it.
     while (!forms_.empty()) {
         forms_.pop_back();
@@ -29,6 +36,22 @@ void QuorvelApplication::adopt(std::unique_ptr<QWidget> form) {
     // Only closing the main window ends the program.
     form->setAttribute(Qt::WA_QuitOnClose, forms_.empty());
     forms_.push_back(std::move(form));
+}
+
+void QuorvelApplication::formDestroyedElsewhere(WId window) {
+    for (const std::unique_ptr<QWidget>& form : forms_) {
+        if (!form->testAttribute(Qt::WA_WState_Created) || form->winId() != window) {
+            continue;
+        }
+        // The main window gone ends the program, as closing it does; another
+        // window is closed, which also ends its modal state.
+        if (form.get() == mainForm()) {
+            quit();
+        } else {
+            form->close();
+        }
+        return;
+    }
 }
 
 int QuorvelApplication::run() {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+class ForeignDestroyFilter;
+
 class QuorvelApplication : public QApplication {
     Q_OBJECT
 
@@ -46,8 +48,11 @@ class QuorvelApplication : public QApplication {
 
   private:
     void adopt(std::unique_ptr<QWidget> form);
+    // Another client destroyed the native window with this id.
+    void formDestroyedElsewhere(WId window);
     // Shows the exception being handled; call only inside a catch block.
     static void showCurrentException() noexcept;
 
     std::vector<std::unique_ptr<QWidget>> forms_;
+    std::unique_ptr<ForeignDestroyFilter> destroyFilter_;
 };

@@ -1,10 +1,19 @@
-// The program entry: the application object, the two windows, the event loop.
+// The program entry: the start-up checks, the application object, the two windows, the event loop.
 #include <cstdio>
 
 #include "U_About.h"
 #include "U_XQuorvel.h"
 #include "quorvel_application.h"
 #include "startup.h"
+
+namespace {
+
+int refuseToStart(const QString& reason) {
+    std::fprintf(stderr, "XQuorvel: cannot start: %s\n", qPrintable(reason));
+    return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (!startup::hasDisplay(argc, argv)) {
@@ -13,10 +22,19 @@ int main(int argc, char** argv) {
             stderr);
         return 1;
     }
+    if (const QString tooFew = startup::ensureOpenFileLimit(); !tooFew.isEmpty()) {
+        return refuseToStart(tooFew);
+    }
+    if (const QString ignored = startup::dropUnusableScaleFactor(); !ignored.isEmpty()) {
+        std::fprintf(stderr, "XQuorvel: %s\n", qPrintable(ignored));
+    }
+    startup::useOnlyTheUsersSessionBus();
+
     startup::FatalErrorGuard guard;
     QuorvelApplication application(argc, argv);
     application.setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
     application.createForm(Form1);
     application.createForm(AboutBox);
+    guard.started();
     return application.run();
 }

@@ -1,35 +1,106 @@
-// The display check and the guard against Qt's fatal errors.
+// The checks made before the application object exists, and the guard against Qt's fatal errors.
 #include "startup.h"
 
-#include <QString>
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
 
+#include <sys/resource.h>
+#include <sys/select.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace startup {
 namespace {
 
-QtMessageHandler previousHandler = nullptr;
+// A message Qt gave while the program was starting.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
 
-void exitOnFatalError(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+QtMessageHandler previousHandler = nullptr;
+bool running = false;
+QList<HeldMessage> held;
+
+void pass(const HeldMessage& message) {
+    const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+    previousHandler(message.type, context, message.text);
+}
+
+// Qt's own words for a failed start end in "Reinstalling the application may
+// fix this problem", which misleads: the cause is in the warnings before it.
+QString startupFailure(const QString& fatal) {
+    if (!fatal.contains(QLatin1String("no Qt platform plugin could be initialized"))) {
+        return fatal;
+    }
+    QStringList reasons;
+    for (const HeldMessage& message : held) {
+        if (message.text.contains(
+                QLatin1String("Could not find the Qt platform plugin \"wayland"))) {
+            return QStringLiteral(
+                "the Wayland platform plugin is missing (install the package qt6-wayland)");
+        }
+        if (!message.text.startsWith(QLatin1String("Could not load the Qt platform plugin")) &&
+            !message.text.startsWith(QLatin1String("Could not find the Qt platform plugin"))) {
+            reasons << message.text.trimmed();
+        }
+    }
+    if (reasons.isEmpty()) {
+        return QStringLiteral("no display could be opened");
+    }
+    return reasons.join(QLatin1String("; "));
+}
+
+void guardMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "XQuorvel: cannot start: %s\n", qPrintable(message));
+        if (running) {
+            std::fprintf(stderr, "XQuorvel: stopped by a fatal error: %s\n", qPrintable(text));
+        } else {
+            std::fprintf(stderr, "XQuorvel: cannot start: %s\n", qPrintable(startupFailure(text)));
+        }
+        std::fflush(stderr);
         std::_Exit(1);
     }
-    if (previousHandler != nullptr) {
-        previousHandler(type, context, message);
+    if (!running) {
+        held.append({type, QByteArray(context.category), text});
+        return;
     }
+    previousHandler(type, context, text);
+}
+
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// A D-Bus address value escapes every byte outside a small safe set as %XX.
+QByteArray escapedForDBus(const QByteArray& value) {
+    QByteArray escaped;
+    for (const char c : value) {
+        if (std::isalnum(static_cast<unsigned char>(c)) || std::strchr("-_/.\\*", c) != nullptr) {
+            escaped += c;
+        } else {
+            escaped +=
+                '%' + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
+        }
+    }
+    return escaped;
 }
 
 }  // namespace
 
 bool hasDisplay(int argc, char** argv) {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') {
-            return true;
-        }
+    if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM")) {
+        return true;
     }
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) {
@@ -39,10 +110,75 @@ bool hasDisplay(int argc, char** argv) {
     return false;
 }
 
-FatalErrorGuard::FatalErrorGuard() : previous_(qInstallMessageHandler(exitOnFatalError)) {
-    previousHandler = previous_;
+QString ensureOpenFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return {};
+    }
+    // No higher than select()'s bound: a library that still uses select()
+    // cannot watch a descriptor past it.
+    const rlim_t wanted = std::min<rlim_t>(limit.rlim_max, FD_SETSIZE);
+    if (limit.rlim_cur < wanted) {
+        limit.rlim_cur = wanted;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < rlim_t(MinimumOpenFiles)) {
+        return QStringLiteral("only %1 files may be open at once (ulimit -n), and it needs %2")
+            .arg(qulonglong(limit.rlim_cur))
+            .arg(MinimumOpenFiles);
+    }
+    return {};
 }
 
-FatalErrorGuard::~FatalErrorGuard() { qInstallMessageHandler(previous_); }
+QString dropUnusableScaleFactor() {
+    const char* value = std::getenv("QT_SCALE_FACTOR");
+    if (value == nullptr || *value == '\0') {
+        return {};
+    }
+    char* end = nullptr;
+    const double factor = std::strtod(value, &end);
+    if (*end == '\0' && std::isfinite(factor) && factor >= MinimumScaleFactor &&
+        factor <= MaximumScaleFactor) {
+        return {};
+    }
+    const QString warning =
+        QStringLiteral("ignoring QT_SCALE_FACTOR=%1: not a number from %2 to %3")
+            .arg(QString::fromLocal8Bit(value))
+            .arg(MinimumScaleFactor)
+            .arg(MaximumScaleFactor);
+    unsetenv("QT_SCALE_FACTOR");
+    return warning;
+}
+
+void useOnlyTheUsersSessionBus() {
+    if (isSet("DBUS_SESSION_BUS_ADDRESS")) {
+        return;
+    }
+    // Where libdbus itself looks first; it would then fall back on starting a bus.
+    const QByteArray runtime = isSet("XDG_RUNTIME_DIR")
+                                   ? QByteArray(std::getenv("XDG_RUNTIME_DIR"))
+                                   : "/run/user/" + QByteArray::number(getuid());
+    const QByteArray address = "unix:path=" + escapedForDBus(runtime + "/bus");
+    setenv("DBUS_SESSION_BUS_ADDRESS", address.constData(), 1);
+}
+
+FatalErrorGuard::FatalErrorGuard() {
+    running = false;
+    held.clear();
+    previousHandler = qInstallMessageHandler(guardMessages);
+}
+
+FatalErrorGuard::~FatalErrorGuard() {
+    started();
+    qInstallMessageHandler(previousHandler);
+}
+
+void FatalErrorGuard::started() {
+    running = true;
+    for (const HeldMessage& message : std::exchange(held, {})) {
+        pass(message);
+    }
+}
 
 }  // namespace startup

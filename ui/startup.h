@@ -1,7 +1,9 @@
-// What the program checks and sets up around its run: a display to show on, and a guard
-// that turns Qt's fatal errors into one line and a clean exit.
+// What the program checks and sets up before and around its run: a display to
+// show on, enough file descriptors, a usable scale factor, no session bus of
+// its own making, and a guard that turns Qt's fatal errors into one clear line.
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 namespace startup {
@@ -11,9 +13,36 @@ namespace startup {
 // without one Qt's X11 plugin aborts the process.
 bool hasDisplay(int argc, char** argv);
 
-// While one exists, a fatal error from Qt (a display that cannot be opened,
-// no usable platform plugin, a lost display connection) prints one line and
-// ends the process with status 1 instead of aborting with a core dump.
+// The program needs this many files open at once with room to spare (fonts,
+// the display connection, the event loop's wake-up pipes, D-Bus).
+inline constexpr long MinimumOpenFiles = 64;
+
+// Raises the soft limit on open files towards the hard one, which any process
+// may do. Returns why the program cannot run when even that leaves fewer
+// than MinimumOpenFiles; empty otherwise.
+QString ensureOpenFileLimit();
+
+// The scale factors at which the windows still fit on a large screen and
+// their text can be drawn.
+inline constexpr double MinimumScaleFactor = 0.25;
+inline constexpr double MaximumScaleFactor = 12;
+
+// Removes a QT_SCALE_FACTOR that is not a number in that range (Qt would
+// show the windows too small to see or far too large to fit) and returns
+// the warning to give; empty when the setting is absent or usable.
+QString dropUnusableScaleFactor();
+
+// Without DBUS_SESSION_BUS_ADDRESS, libdbus would start a bus of its own
+// (dbus-launch and a dbus-daemon that outlive the program, files under
+// ~/.dbus). Point it at the user's bus socket instead, where one lives when
+// there is one; without it the program runs without a session bus.
+void useOnlyTheUsersSessionBus();
+
+// While one exists, a fatal error from Qt prints one line and ends the
+// process with status 1 instead of aborting with a core dump. Until
+// started() is called, Qt's warnings are held back: when start-up fails they
+// are boiled down into the reason given ("could not connect to display :5",
+// a missing Wayland plugin), and once it succeeds they are printed as usual.
 class FatalErrorGuard {
   public:
     FatalErrorGuard();
@@ -21,8 +50,8 @@ class FatalErrorGuard {
     FatalErrorGuard(const FatalErrorGuard&) = delete;
     FatalErrorGuard& operator=(const FatalErrorGuard&) = delete;
 
-  private:
-    QtMessageHandler previous_;
+    // The windows exist and the event loop is about to run.
+    void started();
 };
 
 }  // namespace startup

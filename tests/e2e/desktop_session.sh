@@ -7,42 +7,12 @@ set -euo pipefail
 program=$(readlink -f "$1")
 scale=${QT_SCALE_FACTOR:-1}
 px() { echo $(($1 * scale)); }
-skip=77
-
-for tool in Xvfb openbox xdotool xwininfo xwd; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed (scripts/install-deps.sh --test installs it)"
-        exit $skip
-    fi
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    [[ -n ${QUORVEL_E2E_KEEP:-} ]] && cp -r "$work" "$QUORVEL_E2E_KEEP"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# A display number of the server's own choosing, so parallel runs never clash.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 0.5
+here=$(dirname "$(readlink -f "$0")")
+# shellcheck source=x_server.sh source-path=SCRIPTDIR
+source "$here/x_server.sh"
+require_tools Xvfb openbox xdotool xwininfo xwd
+start_x_server 1280x1024
+start_window_manager
 
 read -r -a wrapper <<<"${QUORVEL_E2E_WRAPPER:-}"
 # A wrapped program may start many times slower.

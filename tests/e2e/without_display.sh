@@ -10,7 +10,7 @@ failed=0
 expect_clean_failure() {
     local what=$1 pattern=$2
     shift 2
-    (cd "$work" && ulimit -c unlimited && "$@" "$program" >"$work/out" 2>"$work/err")
+    (cd "$work" && ulimit -c unlimited && "$@" "${started:-$program}" >"$work/out" 2>"$work/err")
     local status=$?
     if [[ $status -ne 1 ]]; then
         echo "FAIL: $what: exit status $status, not 1"; failed=1
@@ -18,6 +18,8 @@ expect_clean_failure() {
         echo "FAIL: $what: no clear message; it printed: $(cat "$work/err")"; failed=1
     elif compgen -G "$work/core*" >/dev/null; then
         echo "FAIL: $what: left a core dump"; failed=1
+    elif [[ $(wc -l <"$work/err") -ne 1 ]]; then
+        echo "FAIL: $what: more than one line: $(cat "$work/err")"; failed=1
     else
         echo "ok: $what: $(tail -n 1 "$work/err")"
     fi
@@ -25,7 +27,20 @@ expect_clean_failure() {
 
 expect_clean_failure "no display at all" "^XQuorvel: needs a graphical display" \
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM
-[[ $(wc -l <"$work/err") -eq 1 ]] || { echo "FAIL: more than one line without a display"; failed=1; }
-expect_clean_failure "a display nobody serves" "^XQuorvel: cannot start" \
+expect_clean_failure "a display nobody serves" "^XQuorvel: cannot start: could not connect to display :4711$" \
     env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:4711
+
+# A Wayland session on a machine without Qt's Wayland plugin: a copy of the
+# program whose qt.conf offers it the X11 plugin alone.
+mkdir -p "$work/no-wayland/plugins/platforms"
+cp "$program" "$work/no-wayland/"
+ln -s "$(qtpaths6 --plugin-dir 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)/platforms/libqxcb.so" \
+    "$work/no-wayland/plugins/platforms/"
+printf '[Paths]\nPlugins=%s\n' "$work/no-wayland/plugins" >"$work/no-wayland/qt.conf"
+missing="^XQuorvel: cannot start: the Wayland platform plugin is missing \(install the package qt6-wayland\)$"
+started=$work/no-wayland/XQuorvel
+expect_clean_failure "a Wayland session without the Wayland plugin" "$missing" \
+    env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=wayland-quorvel-none
+expect_clean_failure "the Wayland platform asked for, without its plugin" "$missing" \
+    env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-quorvel-none
 exit $failed

@@ -1,8 +1,53 @@
-// The checks made before the application object exists.
+// The checks made before the application object exists, and the guard against fatal errors.
 #include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
 
 #include "quorvel_test_main.h"
 #include "startup.h"
+
+namespace {
+
+struct Ending {
+    int status = -1;
+    QByteArray standardError;
+};
+
+// Runs `body` in a child process and returns how it ended and what it wrote
+// on standard error. The guard under test ends the process it runs in.
+Ending inChildProcess(const std::function<void()>& body) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        return {};
+    }
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], STDERR_FILENO);
+        close(pipeEnds[0]);
+        // Qt's own handler, which writes to standard error, not the test's.
+        qInstallMessageHandler(nullptr);
+        body();
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    Ending ending;
+    char buffer[512];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+        ending.standardError.append(buffer, got);
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ending.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return ending;
+}
+
+}  // namespace
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -10,6 +55,11 @@ class TestStartup : public QObject {
   private slots:
     void displayCheck_data();
     void displayCheck();
+    void unusableScaleFactorsAreDropped_data();
+    void unusableScaleFactorsAreDropped();
+    void aFatalErrorEndsWithOneLine_data();
+    void aFatalErrorEndsWithOneLine();
+    void warningsHeldDuringStartUpArePrintedOnceStarted();
 };
 
 void TestStartup::displayCheck_data() {
@@ -59,6 +109,114 @@ void TestStartup::displayCheck() {
         qputenv(names[i], saved[i]);
     }
     QCOMPARE(found, expected);
+}
+
+void TestStartup::unusableScaleFactorsAreDropped_data() {
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("unset") << QByteArray() << true;
+    QTest::newRow("1") << QByteArray("1") << true;
+    QTest::newRow("2") << QByteArray("2") << true;
+    QTest::newRow("1.5") << QByteArray("1.5") << true;
+    QTest::newRow("the smallest") << QByteArray("0.25") << true;
+    QTest::newRow("the largest") << QByteArray("12") << true;
+    QTest::newRow("0") << QByteArray("0") << false;
+    QTest::newRow("negative") << QByteArray("-3") << false;
+    QTest::newRow("tiny") << QByteArray("1e-9") << false;
+    QTest::newRow("huge") << QByteArray("1e9") << false;
+    QTest::newRow("just too large") << QByteArray("12.01") << false;
+    QTest::newRow("nan") << QByteArray("nan") << false;
+    QTest::newRow("inf") << QByteArray("inf") << false;
+    QTest::newRow("words") << QByteArray("two") << false;
+    QTest::newRow("a number, then words") << QByteArray("2x") << false;
+}
+
+void TestStartup::unusableScaleFactorsAreDropped() {
+    QFETCH(QByteArray, value);
+    QFETCH(bool, kept);
+    const QByteArray saved = qgetenv("QT_SCALE_FACTOR");
+    if (value.isNull()) {
+        qunsetenv("QT_SCALE_FACTOR");
+    } else {
+        qputenv("QT_SCALE_FACTOR", value);
+    }
+    const QString warning = startup::dropUnusableScaleFactor();
+    const QByteArray after = qgetenv("QT_SCALE_FACTOR");
+    qputenv("QT_SCALE_FACTOR", saved);
+    QCOMPARE(warning.isEmpty(), kept);
+    QCOMPARE(after, kept ? value : QByteArray());
+    if (!kept) {
+        QCOMPARE(warning,
+                 QStringLiteral("ignoring QT_SCALE_FACTOR=%1: not a number from 0.25 to 12")
+                     .arg(QString::fromLatin1(value)));
+    }
+}
+
+void TestStartup::aFatalErrorEndsWithOneLine_data() {
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<QStringList>("warnings");
+    QTest::addColumn<QString>("fatal");
+    QTest::addColumn<QString>("line");
+    const QString noPlugin = QStringLiteral(
+        "This application failed to start because no Qt platform plugin could be initialized. "
+        "Reinstalling the application may fix this problem.\n\nAvailable platform plugins are: "
+        "xcb.");
+    QTest::newRow("no display") << false
+                                << QStringList{"could not connect to display :9",
+                                               "Could not load the Qt platform plugin \"xcb\" in "
+                                               "\"\" even though it was found."}
+                                << noPlugin
+                                << "XQuorvel: cannot start: could not connect to display :9\n";
+    QTest::newRow("no Wayland plugin")
+        << false
+        << QStringList{"Could not find the Qt platform plugin \"wayland\" in \"\"",
+                       "could not connect to display "}
+        << noPlugin
+        << "XQuorvel: cannot start: the Wayland platform plugin is missing (install the package "
+           "qt6-wayland)\n";
+    QTest::newRow("no reason given") << false << QStringList() << noPlugin
+                                     << "XQuorvel: cannot start: no display could be opened\n";
+    QTest::newRow("another error at start-up") << false << QStringList() << "out of sorts"
+                                               << "XQuorvel: cannot start: out of sorts\n";
+    QTest::newRow("while running")
+        << true << QStringList() << "The Wayland connection broke"
+        << "XQuorvel: stopped by a fatal error: The Wayland connection broke\n";
+}
+
+void TestStartup::aFatalErrorEndsWithOneLine() {
+    QFETCH(bool, started);
+    QFETCH(QStringList, warnings);
+    QFETCH(QString, fatal);
+    QFETCH(QString, line);
+    const Ending ending = inChildProcess([&] {
+        startup::FatalErrorGuard guard;
+        for (const QString& warning : warnings) {
+            qWarning("%s", qPrintable(warning));
+        }
+        if (started) {
+            guard.started();
+        }
+        qFatal("%s", qPrintable(fatal));
+    });
+    QCOMPARE(ending.status, 1);
+    QCOMPARE(QString::fromUtf8(ending.standardError), line);
+}
+
+void TestStartup::warningsHeldDuringStartUpArePrintedOnceStarted() {
+    const Ending ending = inChildProcess([] {
+        startup::FatalErrorGuard guard;
+        qWarning("said while starting");
+        std::fputs("started\n", stderr);
+        guard.started();
+        qWarning("said while running");
+    });
+    QCOMPARE(ending.status, 0);
+    const QString said = QString::fromUtf8(ending.standardError);
+    QVERIFY2(said.startsWith(QLatin1String("started\n")), qPrintable(said));
+    QVERIFY2(said.indexOf(QLatin1String("said while starting")) <
+                     said.indexOf(QLatin1String("said while running")) &&
+                 said.contains(QLatin1String("said while starting")),
+             qPrintable(said));
 }
 
 QUORVEL_TEST_MAIN(TestStartup)
