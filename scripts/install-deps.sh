@@ -9,7 +9,7 @@ set -euo pipefail
 build_packages=(
     cmake ninja-build g++
     libicu-dev
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     libjpeg62-turbo-dev
     # Metric-close stand-ins for the layout's "MS Sans Serif".
     fonts-liberation fonts-dejavu-core fonts-dejavu-extra
