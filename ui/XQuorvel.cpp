@@ -7,6 +7,9 @@
 #include "startup.h"
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> status = startup::handleCommandLine(argc, argv)) {
+        return *status;
+    }
     if (!startup::hasDisplay(argc, argv)) {
         std::fputs(
             "XQuorvel: needs a graphical display, but neither DISPLAY nor WAYLAND_DISPLAY is set\n",
