@@ -41,4 +41,7 @@ done
 # The program is stripped, as a package's binaries should be.
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/games/XQuorvel >"$out/XQuorvel"
 file "$out/XQuorvel" | grep -q ', stripped' || fail "the packaged program is not stripped"
+if readelf -S "$out/XQuorvel" | grep -qF ' .comment'; then
+    fail "the packaged program keeps its .comment section"
+fi
 echo "PASS: $(basename "$deb"): Depends: $depends"
