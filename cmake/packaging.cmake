@@ -1,8 +1,4 @@
 # The Debian package, built with `cpack -G DEB` from a configured build.
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorvel-puzzle
-    RENAME copyright)
-
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvel-puzzle)
 set(CPACK_PACKAGE_VENDOR "The Quorvel Puzzle developers")

@@ -13,6 +13,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in games/XQuorvel \
     "share/applications/$id.desktop" \
     "share/metainfo/$id.metainfo.xml" \
+    share/man/man6/XQuorvel.6.gz \
+    share/doc/quorvel-puzzle/changelog.gz \
     share/doc/quorvel-puzzle/copyright; do
     [[ -f $prefix/$file ]] || fail "$file is not installed"
 done
