@@ -19,4 +19,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 # Qt's Wayland platform plugin, for Wayland sessions; without it Qt falls
 # back to X11 through Xwayland where there is one.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+
+# Every time stamp in the package is the last commit's, set when cpack runs.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/package_time.cmake.in
+    ${PROJECT_BINARY_DIR}/CPackPackageTime.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackPackageTime.cmake)
 include(CPack)
