@@ -1,8 +1,4 @@
 # The Debian package, built with `cpack -G DEB` from a configured build.
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorvel-puzzle
-    RENAME copyright)
-
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvel-puzzle)
 set(CPACK_PACKAGE_VENDOR "The Quorvel Puzzle developers")
@@ -16,8 +12,16 @@ set(CPACK_PACKAGE_HOMEPAGE_URL ${QUORVEL_HOMEPAGE})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The windows are laid out for Liberation Sans's metrics.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# Qt's Wayland platform plugin, for Wayland sessions; without it Qt falls
+# back to X11 through Xwayland where there is one.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+
+# Every time stamp in the package is the last commit's, set when cpack runs.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/package_time.cmake.in
+    ${PROJECT_BINARY_DIR}/CPackPackageTime.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackPackageTime.cmake)
 include(CPack)

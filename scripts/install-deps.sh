@@ -20,6 +20,9 @@ test_packages=(
     googletest libgtest-dev libbenchmark-dev libx11-dev
     xvfb xauth xdotool x11-utils x11-apps openbox fontconfig
     desktop-file-utils appstream dpkg-dev file shellcheck
+    # The package checks: a second metainfo validator, Debian's checker,
+    # man for the manual page, git for the clean rebuilds.
+    appstream-util lintian man-db git
     clang libclang-rt-14-dev valgrind
 )
 

@@ -16,6 +16,9 @@ int refuseToStart(const QString& reason) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> status = startup::handleCommandLine(argc, argv)) {
+        return *status;
+    }
     if (!startup::hasDisplay(argc, argv)) {
         std::fputs(
             "XQuorvel: needs a graphical display, but neither DISPLAY nor WAYLAND_DISPLAY is set\n",

@@ -10,13 +10,15 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for file in bin/XQuorvel \
+for file in games/XQuorvel \
     "share/applications/$id.desktop" \
     "share/metainfo/$id.metainfo.xml" \
+    share/man/man6/XQuorvel.6.gz \
+    share/doc/quorvel-puzzle/changelog.gz \
     share/doc/quorvel-puzzle/copyright; do
     [[ -f $prefix/$file ]] || fail "$file is not installed"
 done
-[[ -x $prefix/bin/XQuorvel ]] || fail "bin/XQuorvel is not executable"
+[[ -x $prefix/games/XQuorvel ]] || fail "games/XQuorvel is not executable"
 for size in 32 48 64 128 256; do
     icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png"
     [[ -f $icon ]] || fail "no ${size}x${size} icon"
@@ -28,7 +30,11 @@ done
 
 desktop-file-validate "$prefix/share/applications/$id.desktop"
 grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "the desktop entry names another icon"
+# By its full path, since the games folder is not on every PATH.
+grep -qxF "Exec=$prefix/games/XQuorvel" "$prefix/share/applications/$id.desktop" ||
+    fail "the desktop entry does not start the installed program: $(grep '^Exec=' "$prefix/share/applications/$id.desktop")"
 appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$id.metainfo.xml"
+appstream-util validate --nonet "$prefix/share/metainfo/$id.metainfo.xml"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
     "$prefix/share/metainfo/$id.metainfo.xml" || fail "the metainfo launches another desktop entry"
 echo "PASS: installed files are complete and valid"

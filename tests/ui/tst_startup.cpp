@@ -53,6 +53,8 @@ class TestStartup : public QObject {
     Q_OBJECT
 
   private slots:
+    void commandLine_data();
+    void commandLine();
     void displayCheck_data();
     void displayCheck();
     void unusableScaleFactorsAreDropped_data();
@@ -61,6 +63,67 @@ class TestStartup : public QObject {
     void aFatalErrorEndsWithOneLine();
     void warningsHeldDuringStartUpArePrintedOnceStarted();
 };
+
+// An exit status of -1 means the program goes on to start; output and
+// error are what the printed text starts with and contains.
+void TestStartup::commandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitStatus");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("error");
+    const QString version = QStringLiteral("XQuorvel " QUORVEL_EXPECTED_VERSION "\n");
+    QTest::newRow("no arguments") << QStringList() << -1 << QString() << QString();
+    QTest::newRow("Qt's options") << QStringList{"-platform",  "offscreen",
+                                                 "-style",     "fusion",
+                                                 "-reverse",   "-display",
+                                                 ":0",         "-session",
+                                                 "1234_5678",  "-qwindowgeometry",
+                                                 "400x300+0+0"}
+                                  << -1 << QString() << QString();
+    QTest::newRow("Qt's options with two dashes")
+        << QStringList{"--platform", "offscreen", "--reverse"} << -1 << QString() << QString();
+    QTest::newRow("a style joined to its value")
+        << QStringList{"-style=fusion"} << -1 << QString() << QString();
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: XQuorvel" << QString();
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << "Usage: XQuorvel" << QString();
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << version << QString();
+    QTest::newRow("-v") << QStringList{"-v"} << 0 << version << QString();
+    QTest::newRow("--version among Qt's options")
+        << QStringList{"-platform", "offscreen", "--version"} << 0 << version << QString();
+    QTest::newRow("unknown option")
+        << QStringList{"--frobnicate"} << 2 << QString() << "Unknown option 'frobnicate'";
+    QTest::newRow("unknown short option") << QStringList{"-x"} << 2 << QString() << "'x'";
+    QTest::newRow("an argument") << QStringList{"puzzle.txt"} << 2 << QString() << "'puzzle.txt'";
+    QTest::newRow("an argument after --")
+        << QStringList{"--", "--help"} << 2 << QString() << "'--help'";
+    QTest::newRow("a Qt option without its value")
+        << QStringList{"-platform"} << 2 << QString() << "'-platform'";
+    QTest::newRow("a value joined where Qt ignores it")
+        << QStringList{"-platform=xcb"} << 2 << QString() << "-platform VALUE";
+}
+
+void TestStartup::commandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitStatus);
+    QFETCH(QString, output);
+    QFETCH(QString, error);
+
+    arguments.prepend(QStringLiteral("XQuorvel"));
+    const startup::CommandLine commandLine = startup::parseCommandLine(arguments);
+    QCOMPARE(commandLine.exitStatus.value_or(-1), exitStatus);
+    if (output.isEmpty()) {
+        QCOMPARE(commandLine.output, QString());
+    } else {
+        QVERIFY2(commandLine.output.startsWith(output), qPrintable(commandLine.output));
+    }
+    if (error.isEmpty()) {
+        QCOMPARE(commandLine.error, QString());
+    } else {
+        QVERIFY2(commandLine.error.startsWith(QStringLiteral("XQuorvel: ")),
+                 qPrintable(commandLine.error));
+        QVERIFY2(commandLine.error.contains(error), qPrintable(commandLine.error));
+    }
+}
 
 void TestStartup::displayCheck_data() {
     QTest::addColumn<QByteArray>("display");
@@ -78,6 +141,8 @@ void TestStartup::displayCheck_data() {
         << QByteArray() << QByteArray() << QByteArray("offscreen") << QStringList() << true;
     QTest::newRow("platform argument") << QByteArray() << QByteArray() << QByteArray()
                                        << QStringList{"-platform", "offscreen"} << true;
+    QTest::newRow("display argument")
+        << QByteArray() << QByteArray() << QByteArray() << QStringList{"-display", ":0"} << true;
     QTest::newRow("other arguments")
         << QByteArray() << QByteArray() << QByteArray() << QStringList{"-style", "fusion"} << false;
 }
@@ -174,6 +239,9 @@ void TestStartup::aFatalErrorEndsWithOneLine_data() {
         << noPlugin
         << "XQuorvel: cannot start: the Wayland platform plugin is missing (install the package "
            "qt6-wayland)\n";
+    QTest::newRow("no such plugin")
+        << false << QStringList{"Could not find the Qt platform plugin \"nosuch\" in \"\""}
+        << noPlugin << "XQuorvel: cannot start: Could not find the Qt platform plugin \"nosuch\"\n";
     QTest::newRow("no reason given") << false << QStringList() << noPlugin
                                      << "XQuorvel: cannot start: no display could be opened\n";
     QTest::newRow("another error at start-up") << false << QStringList() << "out of sorts"
