@@ -9,7 +9,9 @@
 #include "U_About.h"
 #include "puzzle/result_listing.h"
 #include "quorvel_application.h"
+#include "readable_colours.h"
 #include "ui_U_XQuorvel.h"
+#include "window_frame.h"
 
 TForm1* Form1 = nullptr;
 
@@ -19,15 +21,26 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    // Where the window was laid out, unless that would put part of it off a
-    // small or highly scaled screen. The window manager may still place it.
-    const QRect available = screen()->availableGeometry();
-    QRect placed(QPoint(339, 209), frameGeometry().size());
-    placed.moveRight(qMin(placed.right(), available.right()));
-    placed.moveBottom(qMin(placed.bottom(), available.bottom()));
-    placed.moveLeft(qMax(placed.left(), available.left()));
-    placed.moveTop(qMax(placed.top(), available.top()));
-    move(placed.topLeft());
+    window_frame::refuseMaximise(this);
+    readable_colours::keepTextReadable(this);
+    placeOnScreen();
+}
+
+void TForm1::placeOnScreen() {
+    // Where the window was laid out, unless that would put part of its frame
+    // off a small or highly scaled screen. The window manager may still place it.
+    const QSize frame = size().grownBy(window_frame::margins(this));
+    move(window_frame::placeInside(LaidOutPlace, frame, screen()->availableGeometry()));
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // The frame's size is known only once the window manager has framed the
+    // shown window; the first placement had to leave it out.
+    if (awaitingFrame_ && !window_frame::margins(this).isNull()) {
+        awaitingFrame_ = false;
+        placeOnScreen();
+    }
 }
 
 TForm1::~TForm1() = default;
