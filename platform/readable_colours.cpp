@@ -52,15 +52,16 @@ bool fixPalette(QWidget* widget, QPalette& palette) {
             if (contrastRatio(text, background) >= goal) {
                 continue;
             }
-            // A replacement aims at the ordinary-text goal even for large
-            // text: it is a colour nobody chose, so it may as well read well.
+            // A replacement aims past the ordinary-text goal even for large
+            // text: it is a colour nobody chose, so it may as well read well,
+            // and a little past it, since drawing may round a colour a step.
+            const double aim = TextContrast + 0.25;
             if (pair.adjustBackground) {
-                palette.setColor(group, pair.background,
-                                 withContrast(background, text, TextContrast));
+                palette.setColor(group, pair.background, withContrast(background, text, aim));
             } else {
                 const QColor themed = theme.color(group, pair.text);
                 const QColor base = isGrey(text) ? themed : text;
-                palette.setColor(group, pair.text, withContrast(base, background, TextContrast));
+                palette.setColor(group, pair.text, withContrast(base, background, aim));
             }
             changed = true;
         }
