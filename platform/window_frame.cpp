@@ -37,8 +37,7 @@ class MaximiseRefusal : public QObject {
                     QMetaObject::invokeMethod(
                         this,
                         [this] {
-                            window_->setWindowState(window_->windowState() &
-                                                    ~Qt::WindowMaximized);
+                            window_->setWindowState(window_->windowState() & ~Qt::WindowMaximized);
                         },
                         Qt::QueuedConnection);
                 } else {

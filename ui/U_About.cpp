@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "first_frame.h"
 #include "jpeg_picture.h"
 #include "quorvel_application.h"
 #include "readable_colours.h"
@@ -32,19 +33,10 @@ TAboutBox::TAboutBox(QWidget* parent, const QString& picture)
     : QDialog(parent), ui(std::make_unique<Ui::TAboutBox>()), picture_(picture) {
     QWidget* owner = ownerOf(this);
     if (owner != nullptr && !owner->isVisible()) {
-        owner->installEventFilter(this);
+        afterFirstFrame(owner, this, [this] { build(); });
     } else {
         build();
     }
-}
-
-bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Paint && !built_) {
-        // Queued, so that the frame being painted reaches the screen first.
-        watched->removeEventFilter(this);
-        QMetaObject::invokeMethod(this, &TAboutBox::build, Qt::QueuedConnection);
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TAboutBox::build() {

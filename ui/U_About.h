@@ -34,7 +34,6 @@ class TAboutBox : public QDialog {
     void setVisible(bool visible) override;
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:

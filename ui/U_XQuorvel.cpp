@@ -1,12 +1,14 @@
 // Fills the result list from the engine and opens the About box.
 #include "U_XQuorvel.h"
 
+#include <QIcon>
 #include <QScreen>
 
 #include <string>
 #include <vector>
 
 #include "U_About.h"
+#include "first_frame.h"
 #include "puzzle/result_listing.h"
 #include "quorvel_application.h"
 #include "readable_colours.h"
@@ -21,6 +23,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+    // The icon is read once the window is up: it would be the first picture
+    // Qt reads, which makes it look through its image format plug-ins.
+    afterFirstFrame(this, this, [this] { setWindowIcon(QIcon(QStringLiteral(":/MAINICON.png"))); });
     window_frame::refuseMaximise(this);
     readable_colours::keepTextReadable(this);
     placeOnScreen();
