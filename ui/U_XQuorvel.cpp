@@ -28,23 +28,27 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     afterFirstFrame(this, this, [this] { setWindowIcon(QIcon(QStringLiteral(":/MAINICON.png"))); });
     window_frame::refuseMaximise(this);
     readable_colours::keepTextReadable(this);
-    placeOnScreen();
-}
-
-void TForm1::placeOnScreen() {
     // Where the window was laid out, unless that would put part of its frame
     // off a small or highly scaled screen. The window manager may still place it.
+    keepFrameOnScreen(LaidOutPlace);
+}
+
+void TForm1::keepFrameOnScreen(QPoint wanted) {
     const QSize frame = size().grownBy(window_frame::margins(this));
-    move(window_frame::placeInside(LaidOutPlace, frame, screen()->availableGeometry()));
+    const QPoint placed = window_frame::placeInside(wanted, frame, screen()->availableGeometry());
+    if (placed != frameGeometry().topLeft()) {
+        move(placed);
+    }
 }
 
 void TForm1::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     // The frame's size is known only once the window manager has framed the
-    // shown window; the first placement had to leave it out.
+    // shown window, so the first placement had to leave it out. Now the
+    // frame is moved inside the screen if it has to be, and no further.
     if (awaitingFrame_ && !window_frame::margins(this).isNull()) {
         awaitingFrame_ = false;
-        placeOnScreen();
+        keepFrameOnScreen(frameGeometry().topLeft());
     }
 }
 

@@ -33,8 +33,8 @@ class TForm1 : public QWidget {
     void moveEvent(QMoveEvent* event) override;
 
   private:
-    // Puts the frame where it was laid out, or as near as fits on the screen.
-    void placeOnScreen();
+    // Puts the frame at `wanted`, or as near as fits on the screen.
+    void keepFrameOnScreen(QPoint wanted);
     // Replaces the result list with the lines for X from lo to hi.
     void ShowResults(std::int32_t lo, std::int32_t hi);
 
