@@ -155,10 +155,13 @@ about_toplevel=$(grep -oE 'new id xdg_toplevel@[0-9]+' "$work/wayland.log" | tai
 grep -q "$about_toplevel.set_parent($main_toplevel)" "$work/wayland.log" ||
     fail "the About box ($about_toplevel) did not name the main window ($main_toplevel) its parent"
 # The notice is drawn: dark text in its place on the box's light face.
-notice=$(convert "$work/screen.png" -crop "123x39+$((ax + 156))+$((ay + 96))" -colorspace gray \
-    -threshold 50% -negate -format '%[fx:int(mean*w*h)]' info:)
-((notice > 40)) || fail "the copyright notice is not shown ($notice dark pixels)"
-
+notice_shown() {
+    local dark
+    dark=$(convert "$work/screen.png" -crop "123x39+$((ax + 156))+$((ay + 96))" -colorspace gray \
+        -threshold 50% -negate -format '%[fx:int(mean*w*h)]' info:)
+    ((dark > 40)) || fail "the copyright notice is not shown ($dark dark pixels)"
+}
+notice_shown
 click $((ax + 305)) $((ay - 15))
 sleep 1
 alive "maximise on the About box"
@@ -171,6 +174,19 @@ alive "double click on the About box's title"
 click $((ax + 178)) $((ay + 214))   # OK
 for _ in $(seq 25); do about_at >/dev/null || break; sleep 0.2; done
 about_at >/dev/null && fail "OK did not close the About box"
+
+# Again, as a new toplevel with the same parent and the notice; closed this
+# time from its title bar.
+click $((mx + 367)) $((my + 22))
+about=$(wait_for about_at) || { alive "the second About click"; fail "the About box did not open again"; }
+read -r ax ay <<<"$about"
+[[ $(grep -c "set_parent($main_toplevel)" "$work/wayland.log") -ge 2 ]] ||
+    fail "the second showing of the About box did not name the main window its parent"
+notice_shown
+click $((ax + 328)) $((ay - 15))
+for _ in $(seq 25); do about_at >/dev/null || break; sleep 0.2; done
+about_at >/dev/null && fail "the title bar's close button did not close the About box"
+alive "closing the About box from its title bar"
 
 # The close button of Qt's title bar ends the program, cleanly.
 click $((mx + 439)) $((my - 15))
