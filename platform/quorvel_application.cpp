@@ -22,6 +22,10 @@ QuorvelApplication::QuorvelApplication(int& argc, char** argv)
         QStringLiteral("MS Sans Serif"),
         {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
          QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+    // The layout's font is the program's default too, for the title bar Qt
+    // draws on Wayland and for message boxes. One family for everything
+    // also spares start-up a second, slow search for fall-back fonts.
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 }
 
 QuorvelApplication::~QuorvelApplication() {

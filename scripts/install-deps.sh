@@ -11,6 +11,8 @@ build_packages=(
     libicu-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     libjpeg62-turbo-dev
+    # Qt's platform plugin for Wayland sessions, the default on most desktops.
+    qt6-wayland
     # Metric-close stand-ins for the layout's "MS Sans Serif".
     fonts-liberation fonts-dejavu-core fonts-dejavu-extra
 )
@@ -24,6 +26,8 @@ test_packages=(
     # man for the manual page, git for the clean rebuilds.
     appstream-util lintian man-db git
     clang libclang-rt-14-dev valgrind
+    # A Wayland compositor, GTK's desktop themes for Qt, and screenshots read by the tests.
+    weston qt6-gtk-platformtheme imagemagick
 )
 
 die() {

@@ -1,21 +1,49 @@
-// Sets up the About box, centres it on each showing and sets its notice on activation.
+// Sets up the About box after the main window's first frame; shows it centred by its frame.
 #include "U_About.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QScreen>
+#include <QWindow>
 
+#include "first_frame.h"
 #include "jpeg_picture.h"
 #include "quorvel_application.h"
+#include "readable_colours.h"
 #include "ui_U_About.h"
+#include "window_frame.h"
 
 TAboutBox* AboutBox = nullptr;
 
 const QString TAboutBox::CopyrightNotice =
     QStringLiteral("Copyright \u00a9 2026 the Quorvel Puzzle developers");
 
+namespace {
+
+// The window the box belongs to: the program's main window when there is one.
+QWidget* ownerOf(const QWidget* box) {
+    auto* application = qobject_cast<QuorvelApplication*>(QCoreApplication::instance());
+    QWidget* main = application != nullptr ? application->mainForm() : nullptr;
+    return main != nullptr && main != box ? main : QApplication::activeWindow();
+}
+
+}  // namespace
+
 TAboutBox::TAboutBox(QWidget* parent, const QString& picture)
-    : QDialog(parent), ui(std::make_unique<Ui::TAboutBox>()) {
+    : QDialog(parent), ui(std::make_unique<Ui::TAboutBox>()), picture_(picture) {
+    QWidget* owner = ownerOf(this);
+    if (owner != nullptr && !owner->isVisible()) {
+        afterFirstFrame(owner, this, [this] { build(); });
+    } else {
+        build();
+    }
+}
+
+void TAboutBox::build() {
+    if (built_) {
+        return;
+    }
+    built_ = true;
     ui->setupUi(this);
     // A dialog frame: title and close button only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -26,11 +54,13 @@ TAboutBox::TAboutBox(QWidget* parent, const QString& picture)
         pixelRatio = qMax(pixelRatio, each->devicePixelRatio());
     }
     JpegPicture jpeg;
-    if (jpeg.load(picture, ui->ProgramIcon->size() * pixelRatio)) {
+    if (jpeg.load(picture_, ui->ProgramIcon->size() * pixelRatio)) {
         ui->ProgramIcon->setPixmap(QPixmap::fromImage(jpeg.image()));
     } else {
         qWarning("About picture not shown: %s", qPrintable(jpeg.errorString()));
     }
+    window_frame::refuseMaximise(this);
+    readable_colours::keepTextReadable(this);
 }
 
 TAboutBox::~TAboutBox() = default;
@@ -39,15 +69,28 @@ void TAboutBox::FormActivate() {
     QuorvelApplication::handle([this] { ui->Copyright->setText(CopyrightNotice); });
 }
 
-bool TAboutBox::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        FormActivate();
+void TAboutBox::setVisible(bool visible) {
+    if (visible) {
+        build();
+        // A child of the main window, so that window managers and compositors
+        // keep it above that window and minimise and restore the two
+        // together. Set before the window is shown, which is when it is
+        // announced to them.
+        if (QWidget* owner = ownerOf(this); owner != nullptr && owner->windowHandle() != nullptr) {
+            create();
+            windowHandle()->setTransientParent(owner->windowHandle());
+        }
     }
-    return QDialog::event(event);
+    QDialog::setVisible(visible);
 }
 
 void TAboutBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Activation comes with every showing, but a compositor may show the box
+    // without handing it the focus, and then no activation event arrives.
+    // So the notice is set here, once per showing and before the first
+    // frame of it, rather than on the activation event.
+    FormActivate();
     // Single-line labels grow to fit their caption, as the layout's labels
     // size themselves: a substitute font can be a little wider than the one
     // the layout was drawn with. Done here rather than at start-up, where
@@ -55,12 +98,18 @@ void TAboutBox::showEvent(QShowEvent* event) {
     for (QLabel* label : {ui->ProductName, ui->Version}) {
         label->resize(label->size().expandedTo(label->sizeHint()));
     }
-    // Centred at every showing, not just the first, on the screen the user
-    // is working on.
+    // Centred by its frame at every showing, not just the first, on the
+    // screen the user is working on. Before its first showing the box has
+    // not been framed yet; its frame will match the main window's.
+    const QWidget* owner = ownerOf(this);
     const QWidget* active = QApplication::activeWindow();
     const QScreen* target = active != nullptr ? active->screen() : screen();
-    QRect frame = frameGeometry();
-    frame.moveCenter(target->availableGeometry().center());
-    move(frame.topLeft());
+    QMargins frame = window_frame::margins(this);
+    if (frame.isNull() && owner != nullptr) {
+        frame = window_frame::margins(owner);
+    }
+    const QPoint frameAt =
+        window_frame::centreIn(size().grownBy(frame), target->availableGeometry());
+    setGeometry(QRect(frameAt + QPoint(frame.left(), frame.top()), size()));
     ui->OKButton->setFocus();
 }

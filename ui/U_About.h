@@ -15,21 +15,33 @@ class TAboutBox : public QDialog {
   public:
     static const QString CopyrightNotice;
 
-    // The picture is decoded once, here; when it cannot be, the box shows
-    // an empty picture and says why on standard error.
+    // The box's controls are made and its picture decoded once, by build():
+    // made at start-up while the program's main window is still to be shown,
+    // that happens just after the main window's first frame, so as not to
+    // delay it, or at the box's first showing if that comes sooner. When the
+    // picture cannot be decoded, the box shows an empty picture and says why
+    // on standard error.
     explicit TAboutBox(QWidget* parent = nullptr,
                        const QString& picture = QStringLiteral(":/about.jpg"));
     ~TAboutBox() override;
 
-    // Sets the copyright notice; runs each time the box is activated.
+    bool isBuilt() const { return built_; }
+
+    // Sets the copyright notice; runs each time the box is shown and so
+    // becomes the active window, whether or not the window system activates it.
     void FormActivate();
 
+    void setVisible(bool visible) override;
+
   protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:
+    void build();
+
     std::unique_ptr<Ui::TAboutBox> ui;
+    QString picture_;
+    bool built_ = false;
 };
 
 // The program's About box, set at start-up and valid until exit.

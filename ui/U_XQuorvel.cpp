@@ -1,15 +1,19 @@
 // Fills the result list from the engine and opens the About box.
 #include "U_XQuorvel.h"
 
+#include <QIcon>
 #include <QScreen>
 
 #include <string>
 #include <vector>
 
 #include "U_About.h"
+#include "first_frame.h"
 #include "puzzle/result_listing.h"
 #include "quorvel_application.h"
+#include "readable_colours.h"
 #include "ui_U_XQuorvel.h"
+#include "window_frame.h"
 
 TForm1* Form1 = nullptr;
 
@@ -19,15 +23,33 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    // Where the window was laid out, unless that would put part of it off a
-    // small or highly scaled screen. The window manager may still place it.
-    const QRect available = screen()->availableGeometry();
-    QRect placed(QPoint(339, 209), frameGeometry().size());
-    placed.moveRight(qMin(placed.right(), available.right()));
-    placed.moveBottom(qMin(placed.bottom(), available.bottom()));
-    placed.moveLeft(qMax(placed.left(), available.left()));
-    placed.moveTop(qMax(placed.top(), available.top()));
-    move(placed.topLeft());
+    // The icon is read once the window is up: it would be the first picture
+    // Qt reads, which makes it look through its image format plug-ins.
+    afterFirstFrame(this, this, [this] { setWindowIcon(QIcon(QStringLiteral(":/MAINICON.png"))); });
+    window_frame::refuseMaximise(this);
+    readable_colours::keepTextReadable(this);
+    // Where the window was laid out, unless that would put part of its frame
+    // off a small or highly scaled screen. The window manager may still place it.
+    keepFrameOnScreen(LaidOutPlace);
+}
+
+void TForm1::keepFrameOnScreen(QPoint wanted) {
+    const QSize frame = size().grownBy(window_frame::margins(this));
+    const QPoint placed = window_frame::placeInside(wanted, frame, screen()->availableGeometry());
+    if (placed != frameGeometry().topLeft()) {
+        move(placed);
+    }
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // The frame's size is known only once the window manager has framed the
+    // shown window, so the first placement had to leave it out. Now the
+    // frame is moved inside the screen if it has to be, and no further.
+    if (awaitingFrame_ && !window_frame::margins(this).isNull()) {
+        awaitingFrame_ = false;
+        keepFrameOnScreen(frameGeometry().topLeft());
+    }
 }
 
 TForm1::~TForm1() = default;

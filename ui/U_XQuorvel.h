@@ -1,6 +1,7 @@
 // The main window: the puzzle statement, the listing buttons and the result list.
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
 
 #include <cstdint>
@@ -17,6 +18,8 @@ class TForm1 : public QWidget {
     // The ranges of the two listing buttons. Not symmetric, by design.
     static constexpr std::int32_t AllResultsLo = -1000000;
     static constexpr std::int32_t AllResultsHi = 100000;
+    // The top-left corner of the window's frame as laid out.
+    static constexpr QPoint LaidOutPlace{339, 209};
 
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
@@ -26,11 +29,17 @@ class TForm1 : public QWidget {
     void AllBtnClick();
     void AboutBtnClick();
 
+  protected:
+    void moveEvent(QMoveEvent* event) override;
+
   private:
+    // Puts the frame at `wanted`, or as near as fits on the screen.
+    void keepFrameOnScreen(QPoint wanted);
     // Replaces the result list with the lines for X from lo to hi.
     void ShowResults(std::int32_t lo, std::int32_t hi);
 
     std::unique_ptr<Ui::TForm1> ui;
+    bool awaitingFrame_ = true;
 };
 
 // The program's main window, set at start-up and valid until exit.

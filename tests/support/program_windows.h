@@ -8,13 +8,15 @@
 #include "quorvel_application.h"
 
 // The main window first, then the hidden About box, both owned by the
-// application object; the main window is shown. False if it never appears.
+// application object; the main window is shown, and the About box finishes
+// its set-up after the main window's first frame. False if either never happens.
 inline bool createProgramWindows() {
     auto* application = static_cast<QuorvelApplication*>(qApp);
     application->createForm(Form1);
     application->createForm(AboutBox);
     Form1->show();
-    return QTest::qWaitForWindowExposed(Form1);
+    return QTest::qWaitForWindowExposed(Form1) &&
+           QTest::qWaitFor([] { return AboutBox->isBuilt(); });
 }
 
 // A control of a window, found by its object name; null when there is none.

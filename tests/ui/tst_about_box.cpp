@@ -1,4 +1,4 @@
-// The About box: layout, modal showing from the main window, activation, picture.
+// The About box: set-up after the first frame, layout, modal showing, its notice, picture.
 #include <QAccessible>
 #include <QFrame>
 #include <QLabel>
@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -20,7 +21,9 @@ namespace {
 // so a failed check cannot leave the test waiting on a modal loop.
 void whileAboutBoxIsOpen(const std::function<void()>& check, Qt::Key closingKey = Qt::Key_Return) {
     QTimer::singleShot(0, [&check, closingKey] {
-        if (QTest::qWaitForWindowActive(AboutBox)) {
+        // Not qWaitForWindowActive: a transient child counts as active while
+        // its parent is, so that would not wait for the box to take the focus.
+        if (QTest::qWaitFor([] { return QApplication::activeWindow() == AboutBox; })) {
             check();
         }
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : AboutBox,
@@ -39,6 +42,7 @@ struct OpenState {
     QString copyright;
     QRect frame;
     QRect screen;
+    QWindow* transientParent = nullptr;
 };
 
 OpenState openAndLook(Qt::Key closingKey = Qt::Key_Return) {
@@ -51,10 +55,36 @@ OpenState openAndLook(Qt::Key closingKey = Qt::Key_Return) {
             state.copyright = control<QLabel>(AboutBox, "Copyright")->text();
             state.frame = AboutBox->frameGeometry();
             state.screen = AboutBox->screen()->availableGeometry();
+            state.transientParent = AboutBox->windowHandle()->transientParent();
         },
         closingKey);
     return state;
 }
+
+// Calls `onPaint` whenever `widget` is painted, until it goes out of scope.
+class PaintWatch : public QObject {
+  public:
+    PaintWatch(QWidget* widget, std::function<void()> onPaint)
+        : widget_(widget), onPaint_(std::move(onPaint)) {
+        widget->installEventFilter(this);
+    }
+    ~PaintWatch() override { widget_->removeEventFilter(this); }
+    bool seen() const { return seen_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget_ && event->type() == QEvent::Paint) {
+            seen_ = true;
+            onPaint_();
+        }
+        return false;
+    }
+
+  private:
+    QWidget* widget_;
+    std::function<void()> onPaint_;
+    bool seen_ = false;
+};
 
 }  // namespace
 
@@ -72,11 +102,31 @@ class TestAboutBox : public QObject {
     void mainWindowUnchangedAfterwards();
     void pictureIsSqueezedIntoItsFrame();
     void opensWithoutAPictureWhenItCannotBeDecoded();
+    void noticeShowsWithoutActivation();
+    void maximiseRequestKeepsTheLayout();
     void textFitsAtTheFontsInUse();
     void everyPartHasAnAccessibleName();
 };
 
-void TestAboutBox::initTestCase() { QVERIFY(createProgramWindows()); }
+void TestAboutBox::initTestCase() {
+    // As start-up makes them: the box exists, hidden, before the main window
+    // is shown, but does its set-up only once the main window has painted.
+    auto* application = static_cast<QuorvelApplication*>(qApp);
+    application->createForm(Form1);
+    application->createForm(AboutBox);
+    QVERIFY(!AboutBox->isVisible());
+    QVERIFY(!AboutBox->isBuilt());
+    bool builtAtFirstPaint = true;
+    PaintWatch firstPaint(Form1, [&builtAtFirstPaint] {
+        builtAtFirstPaint = AboutBox->findChild<QWidget*>() != nullptr;
+    });
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QTRY_VERIFY(AboutBox->isBuilt());
+    QVERIFY(firstPaint.seen());
+    QVERIFY(!builtAtFirstPaint);
+    QVERIFY(!AboutBox->isVisible());
+}
 
 void TestAboutBox::layout_data() {
     QTest::addColumn<QString>("name");
@@ -130,6 +180,7 @@ void TestAboutBox::opensModallyAndClosesOnEnter() {
     QCOMPARE(state.copyright, TAboutBox::CopyrightNotice);
     QVERIFY(!AboutBox->isVisible());
     QCOMPARE(AboutBox->result(), 1);
+    QCOMPARE(state.transientParent, Form1->windowHandle());
     QVERIFY(qAbs(state.frame.center().x() - state.screen.center().x()) <= 1);
     QVERIFY(qAbs(state.frame.center().y() - state.screen.center().y()) <= 1);
 }
@@ -216,6 +267,55 @@ void TestAboutBox::opensWithoutAPictureWhenItCannotBeDecoded() {
     QVERIFY(control<QLabel>(&box, "ProgramIcon")->pixmap().isNull());
     QTimer::singleShot(0, &box, [&box] { box.accept(); });
     QCOMPARE(box.exec(), 1);
+}
+
+void TestAboutBox::noticeShowsWithoutActivation() {
+    // As on a compositor that shows the box without handing it the focus:
+    // no activation event reaches it. Every frame of the label, from the
+    // first, shows the notice; it is never drawn blank and then filled in.
+    struct NoActivation : QObject {
+        bool eventFilter(QObject*, QEvent* event) override {
+            return event->type() == QEvent::WindowActivate;
+        }
+    } noActivation;
+    auto* copyright = control<QLabel>(AboutBox, "Copyright");
+    for (int showing = 0; showing < 2; ++showing) {
+        copyright->clear();
+        QStringList drawn;
+        PaintWatch paints(copyright, [&drawn, copyright] { drawn << copyright->text(); });
+        AboutBox->installEventFilter(&noActivation);
+        AboutBox->show();
+        QVERIFY(QTest::qWaitForWindowExposed(AboutBox));
+        QTRY_VERIFY(paints.seen());
+        AboutBox->hide();
+        AboutBox->removeEventFilter(&noActivation);
+        QCOMPARE(drawn.first(), TAboutBox::CopyrightNotice);
+        QCOMPARE(drawn.count(TAboutBox::CopyrightNotice), drawn.count());
+    }
+    // The offscreen platform leaves the focus on a hidden window; give it back.
+    Form1->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), Form1);
+}
+
+void TestAboutBox::maximiseRequestKeepsTheLayout() {
+    QSize sizeAfterwards;
+    Qt::WindowStates stateAfterwards;
+    bool restored = false;
+    whileAboutBoxIsOpen([&sizeAfterwards, &stateAfterwards, &restored] {
+        // As the title bar Qt draws on Wayland asks.
+        AboutBox->windowHandle()->setWindowStates(Qt::WindowMaximized);
+        restored = QTest::qWaitFor([] {
+            return !(AboutBox->windowState() & Qt::WindowMaximized) &&
+                   AboutBox->maximumSize() == QSize(342, 249);
+        });
+        sizeAfterwards = AboutBox->size();
+        stateAfterwards = AboutBox->windowState();
+    });
+    QVERIFY(restored);
+    QCOMPARE(stateAfterwards & Qt::WindowMaximized, Qt::WindowNoState);
+    QCOMPARE(sizeAfterwards, QSize(342, 249));
+    QCOMPARE(AboutBox->maximumSize(), QSize(342, 249));
+    QCOMPARE(control<QWidget>(AboutBox, "OKButton")->geometry(), QRect(146, 198, 65, 33));
 }
 
 void TestAboutBox::textFitsAtTheFontsInUse() {

@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
+#include <QWindow>
 
 #include <string>
 #include <string_view>
@@ -59,6 +60,7 @@ class TestMainWindow : public QObject {
     void controlsAreWhereTheyWereLaidOut_data();
     void controlsAreWhereTheyWereLaidOut();
     void tabOrder();
+    void maximiseRequestKeepsTheLayout();
     void listingButtons_data();
     void listingButtons();
     void clicksReplaceTheList();
@@ -129,6 +131,17 @@ void TestMainWindow::tabOrder() {
     }
     QCOMPARE(order, (QStringList{"ListBox1", "Memo1", "OneNineBtn", "AllBtn", "AboutBtn"}));
     QCOMPARE(widget, list());
+}
+
+void TestMainWindow::maximiseRequestKeepsTheLayout() {
+    const QRect list = control<QWidget>(Form1, "ListBox1")->geometry();
+    // As the title bar Qt draws on Wayland asks: through the window.
+    Form1->windowHandle()->setWindowStates(Qt::WindowMaximized);
+    QTRY_VERIFY(!(Form1->windowState() & Qt::WindowMaximized) &&
+                Form1->maximumSize() == QSize(453, 325));
+    QCOMPARE(Form1->size(), QSize(453, 325));
+    QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
+    QCOMPARE(control<QWidget>(Form1, "ListBox1")->geometry(), list);
 }
 
 void TestMainWindow::listingButtons_data() {

@@ -1,0 +1,32 @@
+// Placing a fixed-size window by its frame, and keeping it at its size when asked to maximise.
+#pragma once
+
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace window_frame {
+
+// The margins the window manager's frame adds around a window's client
+// area, as far as Qt knows them: none before the window has been framed.
+QMargins margins(const QWidget* window);
+
+// Where a frame of `size` goes: at `wanted` when it fits inside `available`
+// there, otherwise moved inside as little as possible. A frame larger than
+// `available` keeps its top-left corner inside, so its title bar stays reachable.
+QPoint placeInside(QPoint wanted, QSize size, const QRect& available);
+
+// Where a frame of `size` goes to be centred in `area`.
+QPoint centreIn(QSize size, const QRect& area);
+
+// Makes a fixed-size top-level window answer a request to maximise it (a
+// title-bar button, a double click, the window manager) by staying at its
+// size and returning to the normal state. On Wayland the compositor's
+// maximised configure must be answered at the size it names before the
+// window may ask to be restored, so the window takes that size for one frame.
+void refuseMaximise(QWidget* window);
+
+}  // namespace window_frame

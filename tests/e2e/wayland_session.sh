@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# Drives the real program on a real Wayland compositor: weston nested on an Xvfb display,
+# where Qt draws the title bars. Maximise and double-click both windows' titles, list,
+# open the About box (a child of the main window, its notice shown) and close both.
+# Usage: wayland_session.sh PATH-TO-XQuorvel
+# Skips only when a tool is not installed; a compositor that does not start is a failure.
+set -euo pipefail
+program=$(readlink -f "$1")
+skip=77
+
+for tool in Xvfb weston xdotool import convert; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed (scripts/install-deps.sh --test installs it)"
+        exit $skip
+    fi
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    [[ -n ${QUORVEL_E2E_KEEP:-} ]] && cp -r "$work" "$QUORVEL_E2E_KEEP"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+
+# The compositor's own runtime directory and socket, so that nothing else
+# running on the machine is touched. Its output is a 1024 x 768 window in the
+# top-left corner of the X screen; below and right of it is outside.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+socket=quorvel-test
+weston --backend=x11-backend.so --width=1024 --height=768 --use-pixman --no-config \
+    --idle-time=0 --socket="$socket" --log="$work/weston.log" >"$work/weston.out" 2>&1 &
+weston_pid=$!
+pids+=("$weston_pid")
+for _ in $(seq 100); do [[ -S "$XDG_RUNTIME_DIR/$socket" ]] && break; sleep 0.1; done
+[[ -S "$XDG_RUNTIME_DIR/$socket" ]] || fail "weston did not start: $(cat "$work/weston.log" "$work/weston.out")"
+
+# A Wayland-only session: no X display for the program. WAYLAND_DEBUG shows
+# what it asks of the compositor.
+env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
+    "$program" >"$work/program.out" 2>"$work/wayland.log" &
+program_pid=$!
+pids+=("$program_pid")
+
+alive() {
+    if ! kill -0 "$program_pid" 2>/dev/null || ! kill -0 "$weston_pid" 2>/dev/null; then
+        fail "$1: the program is gone: $(grep -iE 'error|fatal' "$work/wayland.log" | head -n 3)"
+    fi
+}
+
+# The screen as the compositor shows it.
+screenshot() { import -window root "$work/screen.png"; }
+# Bounding box "x y w h" of the pixels near COLOUR (within FUZZ percent) on
+# the last screenshot, after shrinking them by ERODE pixels to drop small
+# matches such as the window icons; nothing when there are none.
+find_colour() {
+    local colour=$1 fuzz=$2 erode=$3
+    convert "$work/screen.png" -fuzz "$fuzz%" -fill black +opaque "$colour" -fill white -opaque "$colour" \
+        -morphology Erode "Square:$erode" -format '%@' info: 2>/dev/null |
+        awk -F'[x+]' '$1 > 0 && $2 > 0 {print $3, $4, $1, $2}'
+}
+# Clicks at x y, COUNT times. Weston sees the pointer only once it has come
+# in from outside its output, so it goes out first.
+click() {
+    xdotool mousemove 1200 1000
+    sleep 0.1
+    xdotool mousemove "$1" "$2"
+    sleep 0.2
+    xdotool click --repeat "${3:-1}" --delay 80 1
+}
+# Weston places windows where it likes; the main window is found by its
+# yellow puzzle statement, whose inside is 279 x 239 at 11, 11 of the client
+# area. Qt's own title bar is 30 pixels high above it, 3 wide at the sides.
+main_at() {
+    screenshot
+    local x y w h
+    read -r x y w h < <(find_colour '#ffff00' 0 1) || return 1
+    [[ $w -eq 277 && $h -eq 237 ]] || return 1
+    echo "$((x - 12)) $((y - 12))"
+}
+# The About box by the red tile of its picture, whose middle is about 36, 36
+# into the client area.
+about_at() {
+    screenshot
+    local x y w h
+    read -r x y w h < <(find_colour '#c82828' 12 5) || return 1
+    echo "$((x + w / 2 - 36)) $((y + h / 2 - 36))"
+}
+wait_for() {
+    local what=$1
+    for _ in $(seq 50); do
+        if "$what" >"$work/found"; then
+            cat "$work/found"
+            return 0
+        fi
+        sleep 0.2
+    done
+    return 1
+}
+maximised_requests() { grep -c "$1.set_maximized()" "$work/wayland.log" || true; }
+
+main=$(wait_for main_at) || fail "the main window did not appear: $(tail -n 5 "$work/wayland.log")"
+read -r mx my <<<"$main"
+main_toplevel=$(grep -m1 -oE 'new id xdg_toplevel@[0-9]+' "$work/wayland.log" | sed 's/new id //')
+
+# Maximise button (third from the right), then a double click on the title.
+click $((mx + 416)) $((my - 15))
+sleep 1
+alive "maximise on the main window"
+[[ $(maximised_requests "$main_toplevel") -ge 1 ]] || fail "the click did not reach the maximise button"
+grep -q "$main_toplevel.unset_maximized()" "$work/wayland.log" || fail "the main window stayed maximised"
+click $((mx + 226)) $((my - 15)) 2
+sleep 1
+alive "double click on the main window's title"
+[[ $(wait_for main_at) == "$main" ]] || fail "the main window moved or changed size: $(main_at || true)"
+
+# The program still answers: the list fills.
+list="120x265+$((mx + 322))+$((my + 50))"
+convert "$work/screen.png" -crop "$list" "$work/list-empty.png"
+click $((mx + 78)) $((my + 286))
+listed=
+for _ in $(seq 25); do
+    sleep 0.2
+    screenshot
+    convert "$work/screen.png" -crop "$list" "$work/list.png"
+    if ! cmp -s <(convert "$work/list.png" rgb:-) <(convert "$work/list-empty.png" rgb:-); then
+        listed=yes
+        break
+    fi
+done
+alive "a listing click"
+[[ -n $listed ]] || fail "the list did not change on 'Show results 0 thorugh 9'"
+
+click $((mx + 367)) $((my + 22))
+about=$(wait_for about_at) || { alive "the About click"; fail "the About box did not open"; }
+read -r ax ay <<<"$about"
+alive "opening the About box"
+about_toplevel=$(grep -oE 'new id xdg_toplevel@[0-9]+' "$work/wayland.log" | tail -n 1 | sed 's/new id //')
+[[ $about_toplevel != "$main_toplevel" ]] || fail "the About box has no toplevel of its own"
+grep -q "$about_toplevel.set_parent($main_toplevel)" "$work/wayland.log" ||
+    fail "the About box ($about_toplevel) did not name the main window ($main_toplevel) its parent"
+# The notice is drawn: dark text in its place on the box's light face.
+notice_shown() {
+    local dark
+    dark=$(convert "$work/screen.png" -crop "123x39+$((ax + 156))+$((ay + 96))" -colorspace gray \
+        -threshold 50% -negate -format '%[fx:int(mean*w*h)]' info:)
+    ((dark > 40)) || fail "the copyright notice is not shown ($dark dark pixels)"
+}
+notice_shown
+click $((ax + 305)) $((ay - 15))
+sleep 1
+alive "maximise on the About box"
+[[ $(maximised_requests "$about_toplevel") -ge 1 ]] || fail "the click did not reach the About box's maximise button"
+click $((ax + 171)) $((ay - 15)) 2
+sleep 1
+alive "double click on the About box's title"
+[[ $(wait_for about_at) == "$about" ]] || fail "the About box moved or changed size: $(about_at || true)"
+
+click $((ax + 178)) $((ay + 214))   # OK
+for _ in $(seq 25); do about_at >/dev/null || break; sleep 0.2; done
+about_at >/dev/null && fail "OK did not close the About box"
+
+# Again, as a new toplevel with the same parent and the notice; closed this
+# time from its title bar.
+click $((mx + 367)) $((my + 22))
+about=$(wait_for about_at) || { alive "the second About click"; fail "the About box did not open again"; }
+read -r ax ay <<<"$about"
+[[ $(grep -c "set_parent($main_toplevel)" "$work/wayland.log") -ge 2 ]] ||
+    fail "the second showing of the About box did not name the main window its parent"
+notice_shown
+click $((ax + 328)) $((ay - 15))
+for _ in $(seq 25); do about_at >/dev/null || break; sleep 0.2; done
+about_at >/dev/null && fail "the title bar's close button did not close the About box"
+alive "closing the About box from its title bar"
+
+# The close button of Qt's title bar ends the program, cleanly.
+click $((mx + 439)) $((my - 15))
+for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program_pid" 2>/dev/null && fail "the program did not end when its window was closed"
+status=0
+wait "$program_pid" || status=$?
+[[ $status -eq 0 ]] || fail "the program ended with status $status: $(grep -iE 'error' "$work/wayland.log" | head -n 3)"
+grep -qiE 'protocol error|wl_display@1\.error' "$work/wayland.log" && fail "the compositor reported a protocol error"
+echo "PASS: both windows' title bars, the list, the About box as a child window and closing behaved on weston"
