@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QScreen>
 
+#include "accessible_interfaces.h"
 #include "jpeg_picture.h"
 #include "quorvel_application.h"
 #include "ui_U_About.h"
@@ -16,7 +17,13 @@ const QString TAboutBox::CopyrightNotice =
 
 TAboutBox::TAboutBox(QWidget* parent, const QString& picture)
     : QDialog(parent), ui(std::make_unique<Ui::TAboutBox>()) {
+    installAccessibleInterfaces();
     ui->setupUi(this);
+    // Tied to their panel, the labels are read as the box's description
+    // rather than one by one, where a screen reader skips the short ones.
+    for (QLabel* label : {ui->ProductName, ui->Version, ui->Copyright, ui->Comments}) {
+        label->setBuddy(ui->Panel1);
+    }
     // A dialog frame: title and close button only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -30,10 +37,25 @@ TAboutBox::TAboutBox(QWidget* parent, const QString& picture)
         ui->ProgramIcon->setPixmap(QPixmap::fromImage(jpeg.image()));
     } else {
         qWarning("About picture not shown: %s", qPrintable(jpeg.errorString()));
+        ui->ProgramIcon->setAccessibleDescription(QString());
     }
 }
 
 TAboutBox::~TAboutBox() = default;
+
+QString TAboutBox::summary() const {
+    QStringList parts;
+    for (const QLabel* label : {ui->ProductName, ui->Version, ui->Copyright, ui->Comments}) {
+        if (!label->text().trimmed().isEmpty()) {
+            parts << label->text().trimmed();
+        }
+    }
+    if (!ui->ProgramIcon->accessibleDescription().isEmpty()) {
+        parts << ui->ProgramIcon->accessibleName() + QStringLiteral(": ") +
+                     ui->ProgramIcon->accessibleDescription();
+    }
+    return parts.join(QStringLiteral(". ")) + QLatin1Char('.');
+}
 
 void TAboutBox::FormActivate() {
     QuorvelApplication::handle([this] { ui->Copyright->setText(CopyrightNotice); });

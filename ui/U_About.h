@@ -24,6 +24,10 @@ class TAboutBox : public QDialog {
     // Sets the copyright notice; runs each time the box is activated.
     void FormActivate();
 
+    // Everything the box says, as one text: name, version, notice, motto and
+    // what the picture shows. Screen readers read it when the box opens.
+    QString summary() const;
+
   protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;

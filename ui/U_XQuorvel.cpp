@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "U_About.h"
+#include "accessible_interfaces.h"
 #include "puzzle/result_listing.h"
 #include "quorvel_application.h"
 #include "ui_U_XQuorvel.h"
@@ -14,6 +15,7 @@
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
+    installAccessibleInterfaces();
     ui->setupUi(this);
     // A fixed-size window: no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -66,6 +66,7 @@ class TestMainWindow : public QObject {
     void keyboardActivatesTheFocusedButton_data();
     void keyboardActivatesTheFocusedButton();
     void everyControlHasAnAccessibleName();
+    void isAFrameNamedByItsTitle();
     void contextMenuCopiesAll();
     void everythingFitsAtTheFontsInUse();
     void copyingResults();
@@ -228,6 +229,18 @@ void TestMainWindow::everyControlHasAnAccessibleName() {
     QAccessibleInterface* results = QAccessible::queryAccessibleInterface(list());
     QCOMPARE(results->text(QAccessible::Name), QStringLiteral("Results"));
     QVERIFY(results->text(QAccessible::Description).contains(QStringLiteral("ascending order")));
+}
+
+void TestMainWindow::isAFrameNamedByItsTitle() {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Form1);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Quorvel Puzzle"));
+    for (const char* name : {"ListBox1", "Memo1", "OneNineBtn", "AllBtn", "AboutBtn"}) {
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(control<QWidget>(Form1, name));
+        QVERIFY2(window->indexOfChild(accessible) >= 0, name);
+        QCOMPARE(accessible->parent(), window);
+    }
 }
 
 void TestMainWindow::contextMenuCopiesAll() {
