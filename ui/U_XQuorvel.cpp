@@ -8,13 +8,15 @@
 
 #include "U_About.h"
 #include "accessible_interfaces.h"
+#include "announcer.h"
 #include "puzzle/result_listing.h"
 #include "quorvel_application.h"
 #include "ui_U_XQuorvel.h"
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), announcer_(new Announcer(this)) {
     installAccessibleInterfaces();
     ui->setupUi(this);
     // A fixed-size window: no maximise button.
@@ -54,4 +56,6 @@ void TForm1::ShowResults(std::int32_t lo, std::int32_t hi) {
         lines << QString::fromStdString(line);
     }
     ui->ListBox1->setLines(lines);
+    // Said without moving the focus, so that the user stays on the button.
+    announcer_->announce(lines.size() == 1 ? tr("1 result") : tr("%1 results").arg(lines.size()));
 }

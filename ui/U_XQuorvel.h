@@ -9,6 +9,7 @@
 namespace Ui {
 class TForm1;
 }
+class Announcer;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -31,6 +32,8 @@ class TForm1 : public QWidget {
     void ShowResults(std::int32_t lo, std::int32_t hi);
 
     std::unique_ptr<Ui::TForm1> ui;
+    // Tells screen-reader users how many lines a listing brought.
+    Announcer* announcer_;
 };
 
 // The program's main window, set at start-up and valid until exit.

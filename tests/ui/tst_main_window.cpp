@@ -67,6 +67,8 @@ class TestMainWindow : public QObject {
     void keyboardActivatesTheFocusedButton();
     void everyControlHasAnAccessibleName();
     void isAFrameNamedByItsTitle();
+    void listingAnnouncesTheCount_data();
+    void listingAnnouncesTheCount();
     void contextMenuCopiesAll();
     void everythingFitsAtTheFontsInUse();
     void copyingResults();
@@ -96,6 +98,12 @@ void TestMainWindow::startsEmptyWithTheStatement() {
     QVERIFY(!AboutBox->isVisible());
     QCOMPARE(QApplication::topLevelWidgets().count(AboutBox), 1);
     QVERIFY(!Form1->windowIcon().isNull());
+    // Nothing announced yet: the notification is hidden and says nothing.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Form1);
+    QAccessibleInterface* notification = window->child(window->childCount() - 1);
+    QCOMPARE(notification->role(), QAccessible::Notification);
+    QVERIFY(notification->state().invisible);
+    QVERIFY(notification->text(QAccessible::Name).isEmpty());
 }
 
 void TestMainWindow::controlsAreWhereTheyWereLaidOut_data() {
@@ -241,6 +249,39 @@ void TestMainWindow::isAFrameNamedByItsTitle() {
         QVERIFY2(window->indexOfChild(accessible) >= 0, name);
         QCOMPARE(accessible->parent(), window);
     }
+}
+
+void TestMainWindow::listingAnnouncesTheCount_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("announced");
+    QTest::newRow("0 to 9") << "OneNineBtn"
+                            << "25 results";
+    QTest::newRow("all") << "AllBtn"
+                         << "48 results";
+}
+
+void TestMainWindow::listingAnnouncesTheCount() {
+    QFETCH(QString, button);
+    QFETCH(QString, announced);
+    auto* pressed = control<QPushButton>(Form1, button);
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    pressed->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(pressed, Qt::Key_Space);
+
+    // The window's last accessible child, after its controls: a notification
+    // that screen readers speak as it appears, nowhere on screen.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Form1);
+    QAccessibleInterface* notification = window->child(window->childCount() - 1);
+    QVERIFY(notification != nullptr);
+    QCOMPARE(notification->role(), QAccessible::Notification);
+    QCOMPARE(notification->parent(), window);
+    QCOMPARE(window->indexOfChild(notification), window->childCount() - 1);
+    QCOMPARE(notification->text(QAccessible::Name), announced);
+    QVERIFY(!notification->state().invisible);
+    QVERIFY(notification->rect().isEmpty());
+    // The user stays on the button.
+    QCOMPARE(QApplication::focusWidget(), pressed);
 }
 
 void TestMainWindow::contextMenuCopiesAll() {
