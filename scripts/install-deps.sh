@@ -21,6 +21,9 @@ test_packages=(
     xvfb xauth xdotool x11-utils x11-apps openbox fontconfig
     desktop-file-utils appstream dpkg-dev file shellcheck
     clang libclang-rt-14-dev valgrind
+    # The screen-reader tests: a session bus, the accessibility bus, Orca with
+    # a voice (speech-dispatcher does not pull one in), and the tree reader.
+    dbus-daemon at-spi2-core orca speech-dispatcher speech-dispatcher-espeak-ng python3-pyatspi
 )
 
 die() {
