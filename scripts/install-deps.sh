@@ -28,6 +28,9 @@ test_packages=(
     clang libclang-rt-14-dev valgrind
     # A Wayland compositor, GTK's desktop themes for Qt, and screenshots read by the tests.
     weston qt6-gtk-platformtheme imagemagick
+    # The screen-reader tests: a session bus, the accessibility bus, Orca with
+    # a voice (speech-dispatcher does not pull one in), and the tree reader.
+    dbus-daemon at-spi2-core orca speech-dispatcher speech-dispatcher-espeak-ng python3-pyatspi
 )
 
 die() {

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "accessible_interfaces.h"
 #include "first_frame.h"
 #include "jpeg_picture.h"
 #include "quorvel_application.h"
@@ -31,6 +32,7 @@ QWidget* ownerOf(const QWidget* box) {
 
 TAboutBox::TAboutBox(QWidget* parent, const QString& picture)
     : QDialog(parent), ui(std::make_unique<Ui::TAboutBox>()), picture_(picture) {
+    installAccessibleInterfaces();
     QWidget* owner = ownerOf(this);
     if (owner != nullptr && !owner->isVisible()) {
         afterFirstFrame(owner, this, [this] { build(); });
@@ -45,6 +47,11 @@ void TAboutBox::build() {
     }
     built_ = true;
     ui->setupUi(this);
+    // Tied to their panel, the labels are read as the box's description
+    // rather than one by one, where a screen reader skips the short ones.
+    for (QLabel* label : {ui->ProductName, ui->Version, ui->Copyright, ui->Comments}) {
+        label->setBuddy(ui->Panel1);
+    }
     // A dialog frame: title and close button only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -58,12 +65,27 @@ void TAboutBox::build() {
         ui->ProgramIcon->setPixmap(QPixmap::fromImage(jpeg.image()));
     } else {
         qWarning("About picture not shown: %s", qPrintable(jpeg.errorString()));
+        ui->ProgramIcon->setAccessibleDescription(QString());
     }
     window_frame::refuseMaximise(this);
     readable_colours::keepTextReadable(this);
 }
 
 TAboutBox::~TAboutBox() = default;
+
+QString TAboutBox::summary() const {
+    QStringList parts;
+    for (const QLabel* label : {ui->ProductName, ui->Version, ui->Copyright, ui->Comments}) {
+        if (!label->text().trimmed().isEmpty()) {
+            parts << label->text().trimmed();
+        }
+    }
+    if (!ui->ProgramIcon->accessibleDescription().isEmpty()) {
+        parts << ui->ProgramIcon->accessibleName() + QStringLiteral(": ") +
+                     ui->ProgramIcon->accessibleDescription();
+    }
+    return parts.join(QStringLiteral(". ")) + QLatin1Char('.');
+}
 
 void TAboutBox::FormActivate() {
     QuorvelApplication::handle([this] { ui->Copyright->setText(CopyrightNotice); });

@@ -33,6 +33,10 @@ class TAboutBox : public QDialog {
 
     void setVisible(bool visible) override;
 
+    // Everything the box says, as one text: name, version, notice, motto and
+    // what the picture shows. Screen readers read it when the box opens.
+    QString summary() const;
+
   protected:
     void showEvent(QShowEvent* event) override;
 

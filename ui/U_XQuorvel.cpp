@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "U_About.h"
+#include "accessible_interfaces.h"
+#include "announcer.h"
 #include "first_frame.h"
 #include "puzzle/result_listing.h"
 #include "quorvel_application.h"
@@ -17,7 +19,9 @@
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), announcer_(new Announcer(this)) {
+    installAccessibleInterfaces();
     ui->setupUi(this);
     // A fixed-size window: no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -74,4 +78,6 @@ void TForm1::ShowResults(std::int32_t lo, std::int32_t hi) {
         lines << QString::fromStdString(line);
     }
     ui->ListBox1->setLines(lines);
+    // Said without moving the focus, so that the user stays on the button.
+    announcer_->announce(lines.size() == 1 ? tr("1 result") : tr("%1 results").arg(lines.size()));
 }

@@ -10,6 +10,7 @@
 namespace Ui {
 class TForm1;
 }
+class Announcer;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -40,6 +41,8 @@ class TForm1 : public QWidget {
 
     std::unique_ptr<Ui::TForm1> ui;
     bool awaitingFrame_ = true;
+    // Tells screen-reader users how many lines a listing brought.
+    Announcer* announcer_;
 };
 
 // The program's main window, set at start-up and valid until exit.

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QStyledItemDelegate>
 
@@ -24,6 +25,20 @@ class FixedHeightDelegate : public QStyledItemDelegate {
   private:
     ListBox* list_;
 };
+
+// The keys that, from the unselected first line where entering the list
+// puts the cursor, should select that line rather than move past it.
+bool selectsTheFirstLine(int key) {
+    switch (key) {
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+        case Qt::Key_Home:
+        case Qt::Key_PageUp:
+            return true;
+        default:
+            return false;
+    }
+}
 
 void copyToClipboard(const QString& text) {
     if (!text.isEmpty()) {
@@ -79,6 +94,25 @@ void ListBox::copySelection() {
 }
 
 void ListBox::copyAll() { copyToClipboard(lines().join(QLatin1Char('\n'))); }
+
+void ListBox::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && selectsTheFirstLine(event->key()) && currentRow() == 0 &&
+        selectedItems().isEmpty()) {
+        // From no current line Qt's next move lands on the first line, and
+        // the change of line is what screen readers speak.
+        setCurrentIndex(QModelIndex());
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+QModelIndex ListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // With no current line Qt starts every move at the first line, End too.
+    if (action == MoveEnd && !currentIndex().isValid() && count() > 0) {
+        return indexFromItem(item(count() - 1));
+    }
+    return QListWidget::moveCursor(action, modifiers);
+}
 
 void ListBox::contextMenuEvent(QContextMenuEvent* event) {
     copyAction_->setEnabled(!selectedItems().isEmpty());

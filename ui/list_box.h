@@ -29,6 +29,10 @@ class ListBox : public QListWidget {
 
   protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Entering the list puts the cursor on the first line, unselected; the
+    // first Down, Up, Home or Page Up selects that line instead of moving on.
+    void keyPressEvent(QKeyEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
   private:
     int itemHeight_ = 13;

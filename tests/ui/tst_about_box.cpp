@@ -1,4 +1,5 @@
-// The About box: set-up after the first frame, layout, modal showing, its notice, picture.
+// The About box: set-up after the first frame, layout, modal showing, its notice, picture,
+// screen readers.
 #include <QAccessible>
 #include <QFrame>
 #include <QLabel>
@@ -106,6 +107,8 @@ class TestAboutBox : public QObject {
     void maximiseRequestKeepsTheLayout();
     void textFitsAtTheFontsInUse();
     void everyPartHasAnAccessibleName();
+    void isADialogDescribedByWhatItSays();
+    void itsLabelsNameThePanel();
 };
 
 void TestAboutBox::initTestCase() {
@@ -186,9 +189,14 @@ void TestAboutBox::opensModallyAndClosesOnEnter() {
 }
 
 void TestAboutBox::escapeClosesToo() {
+    auto* about = control<QPushButton>(Form1, "AboutBtn");
+    about->setFocus(Qt::TabFocusReason);
     openAndLook(Qt::Key_Escape);
     QVERIFY(!AboutBox->isVisible());
     QCOMPARE(AboutBox->result(), 0);
+    // The main window's focus is still on "About", where it returns when the
+    // window manager activates the window again (not done offscreen).
+    QCOMPARE(Form1->focusWidget(), about);
 }
 
 void TestAboutBox::sameContentEachTime() {
@@ -265,6 +273,11 @@ void TestAboutBox::opensWithoutAPictureWhenItCannotBeDecoded() {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^About picture not shown: .+"));
     TAboutBox box(nullptr, broken.fileName());
     QVERIFY(control<QLabel>(&box, "ProgramIcon")->pixmap().isNull());
+    // Nor does it describe a picture that is not there.
+    QVERIFY(QAccessible::queryAccessibleInterface(control<QLabel>(&box, "ProgramIcon"))
+                ->text(QAccessible::Description)
+                .isEmpty());
+    QVERIFY(!box.summary().contains(QStringLiteral("picture")));
     QTimer::singleShot(0, &box, [&box] { box.accept(); });
     QCOMPARE(box.exec(), 1);
 }
@@ -344,6 +357,51 @@ void TestAboutBox::everyPartHasAnAccessibleName() {
     QAccessibleInterface* picture =
         QAccessible::queryAccessibleInterface(control<QWidget>(AboutBox, "ProgramIcon"));
     QVERIFY(picture->text(QAccessible::Description).contains(QStringLiteral("operators")));
+}
+
+void TestAboutBox::isADialogDescribedByWhatItSays() {
+    QAccessible::Role role = QAccessible::NoRole;
+    QString name;
+    QString description;
+    whileAboutBoxIsOpen([&] {
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(AboutBox);
+        role = box->role();
+        name = box->text(QAccessible::Name);
+        description = box->text(QAccessible::Description);
+    });
+    QCOMPARE(role, QAccessible::Dialog);
+    QCOMPARE(name, QStringLiteral("About"));
+    // Read after the name when the box opens.
+    QCOMPARE(description, QStringLiteral("Quorvel Puzzle. Version 1.1. ") +
+                              TAboutBox::CopyrightNotice +
+                              QStringLiteral(". Learn something today -- write a program. Program "
+                                             "picture: Four coloured tiles showing the operators "
+                                             "plus, minus, times and divide."));
+}
+
+void TestAboutBox::itsLabelsNameThePanel() {
+    auto* panel = control<QWidget>(AboutBox, "Panel1");
+    QAccessibleInterface* accessiblePanel = QAccessible::queryAccessibleInterface(panel);
+    QCOMPARE(accessiblePanel->role(), QAccessible::Grouping);
+    QStringList labelledBy;
+    for (const auto& [label, relation] : accessiblePanel->relations(QAccessible::Label)) {
+        labelledBy << label->object()->objectName();
+    }
+    QCOMPARE(labelledBy, (QStringList{"ProductName", "Version", "Copyright", "Comments"}));
+    // No label is left unrelated, for a screen reader to read on its own
+    // (or, with fewer than three words, to skip) instead of the description.
+    for (QLabel* label : AboutBox->findChildren<QLabel*>()) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
+        if (accessible->role() == QAccessible::Graphic) {
+            continue;
+        }
+        const auto labels = accessible->relations(QAccessible::Labelled);
+        QVERIFY2(labels.size() == 1 && labels.first().first == accessiblePanel,
+                 qPrintable(label->objectName()));
+    }
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(control<QLabel>(AboutBox, "ProgramIcon"))->role(),
+        QAccessible::Graphic);
 }
 
 QUORVEL_TEST_MAIN(TestAboutBox)

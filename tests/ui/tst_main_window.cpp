@@ -1,4 +1,4 @@
-// The main window as the program starts it: layout, listing clicks, fit at the fonts in use.
+// The main window as the program starts it: layout, listing clicks, keys, fit at the fonts in use.
 #include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -68,6 +68,11 @@ class TestMainWindow : public QObject {
     void keyboardActivatesTheFocusedButton_data();
     void keyboardActivatesTheFocusedButton();
     void everyControlHasAnAccessibleName();
+    void isAFrameNamedByItsTitle();
+    void listingAnnouncesTheCount_data();
+    void listingAnnouncesTheCount();
+    void listKeys_data();
+    void listKeys();
     void contextMenuCopiesAll();
     void everythingFitsAtTheFontsInUse();
     void copyingResults();
@@ -97,6 +102,12 @@ void TestMainWindow::startsEmptyWithTheStatement() {
     QVERIFY(!AboutBox->isVisible());
     QCOMPARE(QApplication::topLevelWidgets().count(AboutBox), 1);
     QVERIFY(!Form1->windowIcon().isNull());
+    // Nothing announced yet: the notification is hidden and says nothing.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Form1);
+    QAccessibleInterface* notification = window->child(window->childCount() - 1);
+    QCOMPARE(notification->role(), QAccessible::Notification);
+    QVERIFY(notification->state().invisible);
+    QVERIFY(notification->text(QAccessible::Name).isEmpty());
 }
 
 void TestMainWindow::controlsAreWhereTheyWereLaidOut_data() {
@@ -241,6 +252,124 @@ void TestMainWindow::everyControlHasAnAccessibleName() {
     QAccessibleInterface* results = QAccessible::queryAccessibleInterface(list());
     QCOMPARE(results->text(QAccessible::Name), QStringLiteral("Results"));
     QVERIFY(results->text(QAccessible::Description).contains(QStringLiteral("ascending order")));
+}
+
+void TestMainWindow::isAFrameNamedByItsTitle() {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Form1);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Quorvel Puzzle"));
+    for (const char* name : {"ListBox1", "Memo1", "OneNineBtn", "AllBtn", "AboutBtn"}) {
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(control<QWidget>(Form1, name));
+        QVERIFY2(window->indexOfChild(accessible) >= 0, name);
+        QCOMPARE(accessible->parent(), window);
+    }
+}
+
+void TestMainWindow::listingAnnouncesTheCount_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("announced");
+    QTest::newRow("0 to 9") << "OneNineBtn"
+                            << "25 results";
+    QTest::newRow("all") << "AllBtn"
+                         << "48 results";
+}
+
+void TestMainWindow::listingAnnouncesTheCount() {
+    QFETCH(QString, button);
+    QFETCH(QString, announced);
+    auto* pressed = control<QPushButton>(Form1, button);
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    pressed->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(pressed, Qt::Key_Space);
+
+    // The window's last accessible child, after its controls: a notification
+    // that screen readers speak as it appears, nowhere on screen.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Form1);
+    QAccessibleInterface* notification = window->child(window->childCount() - 1);
+    QVERIFY(notification != nullptr);
+    QCOMPARE(notification->role(), QAccessible::Notification);
+    QCOMPARE(notification->parent(), window);
+    QCOMPARE(window->indexOfChild(notification), window->childCount() - 1);
+    QCOMPARE(notification->text(QAccessible::Name), announced);
+    QVERIFY(!notification->state().invisible);
+    QVERIFY(notification->rect().isEmpty());
+    // The user stays on the button.
+    QCOMPARE(QApplication::focusWidget(), pressed);
+}
+
+void TestMainWindow::listKeys_data() {
+    // Whether the list is entered by Tab after the listing; if not, it has
+    // the focus while it is filled, as when a screen reader presses the
+    // listing button through its accessible action.
+    QTest::addColumn<bool>("entered");
+    QTest::addColumn<QList<int>>("keys");
+    // The line selected after each key; -1 for a page further down, where
+    // the line at the bottom of the view before the key is the first.
+    QTest::addColumn<QList<int>>("rows");
+    const int keypadDown = -Qt::Key_Down;
+    QTest::newRow("Down") << true << QList<int>{Qt::Key_Down} << QList<int>{0};
+    QTest::newRow("Home") << true << QList<int>{Qt::Key_Home} << QList<int>{0};
+    QTest::newRow("Up") << true << QList<int>{Qt::Key_Up} << QList<int>{0};
+    QTest::newRow("Page Up") << true << QList<int>{Qt::Key_PageUp} << QList<int>{0};
+    QTest::newRow("End") << true << QList<int>{Qt::Key_End} << QList<int>{47};
+    QTest::newRow("Page Down") << true << QList<int>{Qt::Key_PageDown} << QList<int>{-1};
+    QTest::newRow("keypad Down") << true << QList<int>{keypadDown} << QList<int>{0};
+    QTest::newRow("Down Down Up") << true << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}
+                                  << QList<int>{0, 1, 0};
+    QTest::newRow("Down End Up Home")
+        << true << QList<int>{Qt::Key_Down, Qt::Key_End, Qt::Key_Up, Qt::Key_Home}
+        << QList<int>{0, 47, 46, 0};
+    QTest::newRow("Down Page Down Page Up")
+        << true << QList<int>{Qt::Key_Down, Qt::Key_PageDown, Qt::Key_PageUp}
+        << QList<int>{0, -1, 0};
+    QTest::newRow("filled in it, Down") << false << QList<int>{Qt::Key_Down} << QList<int>{0};
+    QTest::newRow("filled in it, End") << false << QList<int>{Qt::Key_End} << QList<int>{47};
+}
+
+void TestMainWindow::listKeys() {
+    QFETCH(bool, entered);
+    QFETCH(QList<int>, keys);
+    QFETCH(QList<int>, rows);
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    if (entered) {
+        QTest::mouseClick(control<QPushButton>(Form1, "AllBtn"), Qt::LeftButton);
+        control<QPushButton>(Form1, "AboutBtn")->setFocus(Qt::TabFocusReason);
+        list()->setFocus(Qt::TabFocusReason);
+    } else {
+        list()->setFocus(Qt::TabFocusReason);
+        control<QPushButton>(Form1, "AllBtn")->click();
+    }
+    QVERIFY(list()->hasFocus());
+    QVERIFY(list()->selectedItems().isEmpty());
+
+    // A move to a line is what Qt tells screen readers, which then speak
+    // that line: one move for each key. (Offscreen, with no screen reader,
+    // Qt sends nothing to listen to; the end-to-end tests listen.)
+    QSignalSpy changes(list(), &QListWidget::currentRowChanged);
+    const int linesInView = list()->viewport()->height() / list()->itemHeight();
+    int row = 0;
+    for (int i = 0; i < keys.size(); ++i) {
+        const bool keypad = keys.at(i) < 0;
+        QTest::keyClick(list(), Qt::Key(qAbs(keys.at(i))),
+                        keypad ? Qt::KeypadModifier : Qt::NoModifier);
+        row = rows.at(i) < 0 ? qMin(row + linesInView - 1, list()->count() - 1) : rows.at(i);
+        const QByteArray step = QByteArray::number(i + 1);
+        QList<int> moves;
+        for (const QList<QVariant>& change : changes) {
+            if (change.first().toInt() >= 0) {
+                moves << change.first().toInt();
+            }
+        }
+        QCOMPARE(moves.size(), i + 1);
+        QCOMPARE(moves.last(), row);
+        // What a sighted user sees: that line selected, current and in view.
+        QCOMPARE(list()->selectedItems(), QList<QListWidgetItem*>{list()->item(row)});
+        QVERIFY2(list()->viewport()->rect().contains(list()->visualItemRect(list()->item(row))),
+                 step.constData());
+    }
 }
 
 void TestMainWindow::contextMenuCopiesAll() {
