@@ -7,28 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 program=$(readlink -f "${1:-build/ci/ui/XQuorvel}")
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-die() {
-    echo "make-screenshots: $*" >&2
-    exit 1
-}
-
-start_x_server() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-    pids+=($!)
-    for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-    [[ -s "$work/display" ]] || die "Xvfb did not start"
-    DISPLAY=":$(cat "$work/display")"
-    export DISPLAY
-    rm "$work/display"
-}
+# shellcheck source=../tests/support/x_server.sh source-path=SCRIPTDIR
+source tests/support/x_server.sh
 # Clicks at x y; weston sees the pointer only once it comes in from outside.
 click() {
     xdotool mousemove 1270 1015
@@ -53,10 +33,8 @@ find_colour() {
 
 # GTK's dark theme on X11: the main window where it was laid out, a listing
 # with a line selected, and the About box centred on the screen.
-start_x_server
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
+start_x_session 1280x1024
+start_window_manager
 mkdir -m 700 "$work/runtime"
 XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark "$program" 2>/dev/null &
 pids+=($!)

@@ -5,15 +5,11 @@
 set -uo pipefail
 program=$(readlink -f "$1")
 version=$2
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+here=$(dirname "$(readlink -f "$0")")
+# shellcheck source=../support/x_server.sh source-path=SCRIPTDIR
+source "$here/../support/x_server.sh"
 failed=0
+# Every check is made and reported; the test fails at the end.
 fail() { echo "FAIL: $*"; failed=1; }
 
 # Runs the program with no display of any kind; sets status, out and err.
@@ -52,10 +48,8 @@ grep -q "invalid style override 'nosuchstyle'" "$work/err" || fail "-style did n
 
 # -display alone is enough to show the window on that display.
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    pids+=($!)
-    for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-    display=":$(cat "$work/display")"
+    start_x_server 1024x768
+    display=$DISPLAY
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" -display "$display" >"$work/shown.log" 2>&1 &
     pids+=($!)
     DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name '^Quorvel Puzzle$' >/dev/null ||

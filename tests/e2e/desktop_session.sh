@@ -9,10 +9,10 @@ program=$(readlink -f "$1")
 scale=${QT_SCALE_FACTOR:-1}
 px() { echo $(($1 * scale)); }
 here=$(dirname "$(readlink -f "$0")")
-# shellcheck source=x_server.sh source-path=SCRIPTDIR
-source "$here/x_server.sh"
+# shellcheck source=../support/x_server.sh source-path=SCRIPTDIR
+source "$here/../support/x_server.sh"
 require_tools Xvfb openbox xdotool xwininfo xwd
-start_x_server 1280x1024
+start_x_session 1280x1024
 start_window_manager
 
 read -r -a wrapper <<<"${QUORVEL_E2E_WRAPPER:-}"

@@ -37,9 +37,9 @@ done
 if [[ ${QUORVEL_PRIVATE_SESSION:-} != yes ]]; then
     exec env QUORVEL_PRIVATE_SESSION=yes dbus-run-session -- "$0" "$@"
 fi
+# shellcheck source=../support/x_server.sh source-path=SCRIPTDIR
+source "$here/../support/x_server.sh"
 
-work=$(mktemp -d)
-pids=()
 alive() {
     local pid
     for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && return 0; done
@@ -67,25 +67,14 @@ mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM SPEECHD_ADDRESS
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
+start_x_server 1280x1024
 # The services the bus starts (the accessibility bus, dconf) get the same
 # display, home and runtime folder. Without them the accessibility bus would
 # listen on ~/.cache/at-spi/bus, where parallel runs would take it over.
 dbus-update-activation-environment DISPLAY HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME \
     XDG_STATE_HOME XDG_RUNTIME_DIR ||
     fail "the session bus did not take the test's environment"
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-# A window mapped before the window manager runs can be lost to xdotool.
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
+start_window_manager
 
 start_program() {
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/program.log" 2>&1 &

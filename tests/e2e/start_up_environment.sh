@@ -6,10 +6,10 @@
 set -euo pipefail
 program=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
-# shellcheck source=x_server.sh source-path=SCRIPTDIR
-source "$here/x_server.sh"
+# shellcheck source=../support/x_server.sh source-path=SCRIPTDIR
+source "$here/../support/x_server.sh"
 require_tools Xvfb xdotool xwininfo
-start_x_server 1280x1024
+start_x_session 1280x1024
 failed=0
 
 # Starts the program with the given environment changes (env's syntax) and

@@ -6,36 +6,11 @@
 # Skips only when a tool is not installed; a compositor that does not start is a failure.
 set -euo pipefail
 program=$(readlink -f "$1")
-skip=77
-
-for tool in Xvfb weston xdotool import convert; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed (scripts/install-deps.sh --test installs it)"
-        exit $skip
-    fi
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    [[ -n ${QUORVEL_E2E_KEEP:-} ]] && cp -r "$work" "$QUORVEL_E2E_KEEP"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
+here=$(dirname "$(readlink -f "$0")")
+# shellcheck source=../support/x_server.sh source-path=SCRIPTDIR
+source "$here/../support/x_server.sh"
+require_tools Xvfb weston xdotool import convert
+start_x_server 1280x1024
 
 # The compositor's own runtime directory and socket, so that nothing else
 # running on the machine is touched. Its output is a 1024 x 768 window in the
