@@ -2,19 +2,17 @@
 // top-level window is mapped and the process's peak resident memory.
 // Usage: launch_probe RUNS SETTLE_MS PROGRAM [ARGS...]   (needs DISPLAY, no window manager)
 #include <X11/Xlib.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/select.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
+
+#include "launched_program.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = LaunchedProgram::Clock;
 
 // Waits for a MapNotify of a new child of the root window, up to ten seconds.
 bool waitForMap(Display* display, Clock::time_point started) {
@@ -54,27 +52,15 @@ int main(int argc, char** argv) {
     XSync(display, True);
 
     for (int run = 0; run < runs; ++run) {
-        const Clock::time_point started = Clock::now();
-        const pid_t child = fork();
-        if (child == 0) {
-            execv(argv[3], argv + 3);
-            std::perror("launch_probe: exec");
-            _exit(127);
-        }
-        const bool mapped = waitForMap(display, started);
-        const double mapMs =
-            std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-        // Let the first frame be drawn and start-up finish before measuring memory.
-        std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
-        kill(child, SIGTERM);
-        int status = 0;
-        rusage usage{};
-        wait4(child, &status, 0, &usage);
+        LaunchedProgram program(argv + 3, "launch_probe");
+        const bool mapped = waitForMap(display, program.started());
+        const double mapMs = program.millisecondsSinceStart();
+        const long peakKiB = program.settleAndEnd(settleMs);
         if (!mapped) {
             std::fprintf(stderr, "launch_probe: no window was mapped\n");
             return 1;
         }
-        std::printf("%.2f %ld\n", mapMs, usage.ru_maxrss);
+        std::printf("%.2f %ld\n", mapMs, peakKiB);
         std::fflush(stdout);
         XSync(display, True);
     }

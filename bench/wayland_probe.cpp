@@ -4,10 +4,6 @@
 // Usage: wayland_probe RUNS SETTLE_MS WESTON_LOG PROGRAM [ARGS...]
 // WESTON_LOG is the log of a weston started with --logger-scopes=proto, which
 // writes one line per request as it arrives; WAYLAND_DISPLAY names that weston.
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -16,9 +12,11 @@
 #include <string>
 #include <thread>
 
+#include "launched_program.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = LaunchedProgram::Clock;
 
 // Follows the log from where it ends now and recognises the first frame of
 // the first client that makes a toplevel window after that point.
@@ -91,33 +89,21 @@ int main(int argc, char** argv) {
     const int settleMs = std::atoi(argv[2]);
     for (int run = 0; run < runs; ++run) {
         FirstFrameWatch watch(argv[3]);
-        const Clock::time_point started = Clock::now();
-        const pid_t child = fork();
-        if (child == 0) {
-            execv(argv[4], argv + 4);
-            std::perror("wayland_probe: exec");
-            _exit(127);
-        }
+        LaunchedProgram program(argv + 4, "wayland_probe");
         bool seen = false;
-        while (!seen && Clock::now() - started < std::chrono::seconds(10)) {
+        while (!seen && Clock::now() - program.started() < std::chrono::seconds(10)) {
             seen = watch.poll();
             if (!seen) {
                 std::this_thread::sleep_for(std::chrono::microseconds(100));
             }
         }
-        const double frameMs =
-            std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-        // Let start-up finish before measuring memory.
-        std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
-        kill(child, SIGTERM);
-        int status = 0;
-        rusage usage{};
-        wait4(child, &status, 0, &usage);
+        const double frameMs = program.millisecondsSinceStart();
+        const long peakKiB = program.settleAndEnd(settleMs);
         if (!seen) {
             std::fprintf(stderr, "wayland_probe: no frame reached the compositor\n");
             return 1;
         }
-        std::printf("%.2f %ld\n", frameMs, usage.ru_maxrss);
+        std::printf("%.2f %ld\n", frameMs, peakKiB);
         std::fflush(stdout);
     }
     return 0;
