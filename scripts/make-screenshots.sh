@@ -31,6 +31,17 @@ find_colour() {
         -morphology Erode "Square:$3" -format '%@' info: 2>/dev/null | awk -F'[x+]' '$1 > 0 {print $3, $4, $1, $2}'
 }
 
+# The same, waiting up to ten seconds for the colour to show; fails without it.
+wait_for_colour() {
+    local found _
+    for _ in $(seq 50); do
+        found=$(find_colour "$@")
+        [[ -n $found ]] && echo "$found" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
 # GTK's dark theme on X11: the main window where it was laid out, a listing
 # with a line selected, and the About box centred on the screen.
 start_x_session 1280x1024
@@ -62,24 +73,12 @@ for _ in $(seq 100); do [[ -S "$XDG_RUNTIME_DIR/screenshots" ]] && break; sleep 
 [[ -S "$XDG_RUNTIME_DIR/screenshots" ]] || die "weston did not start"
 env -u DISPLAY WAYLAND_DISPLAY=screenshots QT_QPA_PLATFORM=wayland "$program" 2>/dev/null &
 pids+=($!)
-main=
-for _ in $(seq 50); do
-    main=$(find_colour '#ffff00' 0 1)
-    [[ -n $main ]] && break
-    sleep 0.2
-done
-[[ -n $main ]] || die "the main window did not appear on weston"
+main=$(wait_for_colour '#ffff00' 0 1) || die "the main window did not appear on weston"
 read -r mx my _ <<<"$main"
 mx=$((mx - 12)) my=$((my - 12))
 click $((mx + 230)) $((my + 286))
 click $((mx + 367)) $((my + 22))
-about=
-for _ in $(seq 50); do
-    about=$(find_colour '#c82828' 12 5)
-    [[ -n $about ]] && break
-    sleep 0.2
-done
-[[ -n $about ]] || die "the About box did not open on weston"
+about=$(wait_for_colour '#c82828' 12 5) || die "the About box did not open on weston"
 read -r x y w h <<<"$about"
 ax=$((x + w / 2 - 36)) ay=$((y + h / 2 - 36))
 # Both windows with their title bars, and a little of the desktop around them.
