@@ -21,6 +21,8 @@ test_packages=(
     xvfb xauth xdotool x11-utils x11-apps openbox fontconfig
     desktop-file-utils appstream dpkg-dev file shellcheck
     clang libclang-rt-14-dev valgrind
+    # The fuzz build's own libjpeg-turbo, from Debian's source: its SIMD code.
+    nasm
 )
 
 die() {
