@@ -2,6 +2,7 @@
 // process.
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -31,6 +32,25 @@ rlim_t mappedBytes() {
     const qint64 pages =
         statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ').value(0).toLongLong() : 0;
     return rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE));
+}
+
+// The outcome the README gives each hostile input, from its table's rows:
+// "| `name.jpg` | what it tries to break | outcome |".
+QMap<QString, QString> listedOutcomes(const QDir& folder) {
+    QFile readme(folder.filePath(QStringLiteral("README.md")));
+    QMap<QString, QString> outcomes;
+    if (!readme.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return outcomes;
+    }
+    static const QRegularExpression row(QStringLiteral("^\\| `([^`]+)` \\|.*\\| ([^|]+?) \\|$"));
+    while (!readme.atEnd()) {
+        const QRegularExpressionMatch match =
+            row.match(QString::fromUtf8(readme.readLine()).trimmed());
+        if (match.hasMatch()) {
+            outcomes.insert(match.captured(1), match.captured(2));
+        }
+    }
+    return outcomes;
 }
 
 // A file of zeros, sparse, so a large one costs nothing to make.
@@ -81,7 +101,9 @@ class TestJpegPicture : public QObject {
     void refusesWhatIsNoPictureFile_data();
     void refusesWhatIsNoPictureFile();
     void runningOutOfMemoryIsAnError();
-    void fuzzerRegressionsAreHandled();
+    void hostileInputsAreListed();
+    void hostileInputsGiveTheirOutcome_data();
+    void hostileInputsGiveTheirOutcome();
 
   private:
     QTemporaryDir scratch_;
@@ -267,20 +289,47 @@ void TestJpegPicture::runningOutOfMemoryIsAnError() {
     QVERIFY2(WEXITSTATUS(status) == 0, "load() did not fail for want of memory");
 }
 
-void TestJpegPicture::fuzzerRegressionsAreHandled() {
+void TestJpegPicture::hostileInputsAreListed() {
     const QDir folder(QFINDTESTDATA("../data/jpeg/regressions"));
     QVERIFY(folder.exists());
-    const QStringList inputs =
-        folder.entryList(QDir::Files).filter(QRegularExpression(QStringLiteral("^(?!README)")));
-    if (inputs.isEmpty()) {
-        QSKIP("no fuzzer regressions recorded yet");
-    }
+    QStringList inputs = folder.entryList(QDir::Files);
+    inputs.removeOne(QStringLiteral("README.md"));
+    QVERIFY2(!inputs.isEmpty(), "the folder of hostile inputs is empty");
+    const QMap<QString, QString> listed = listedOutcomes(folder);
     for (const QString& input : inputs) {
-        JpegPicture picture;
-        const bool decoded = picture.load(folder.filePath(input));
-        // A picture, or an error with a reason: never both, never neither.
-        QVERIFY2(picture.errorString().isEmpty() == decoded, qPrintable(input));
-        QVERIFY2(picture.image().isNull() == !decoded, qPrintable(input));
+        QVERIFY2(listed.contains(input), qPrintable(input + " has no line in the README"));
+    }
+}
+
+void TestJpegPicture::hostileInputsGiveTheirOutcome_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("outcome");
+    const QDir folder(QFINDTESTDATA("../data/jpeg/regressions"));
+    const QMap<QString, QString> listed = listedOutcomes(folder);
+    for (auto line = listed.cbegin(); line != listed.cend(); ++line) {
+        QTest::newRow(qPrintable(line.key())) << folder.filePath(line.key()) << line.value();
+    }
+}
+
+void TestJpegPicture::hostileInputsGiveTheirOutcome() {
+    QFETCH(QString, path);
+    QFETCH(QString, outcome);
+    JpegPicture picture;
+    const bool decoded = picture.load(path);
+    const QString refused = QStringLiteral("refused: ");
+    const QString shown = QStringLiteral("decoded: ");
+    if (outcome.startsWith(refused)) {
+        QVERIFY2(!decoded, "decoded, though it should be refused");
+        QVERIFY(picture.image().isNull());
+        QVERIFY2(picture.errorString().contains(outcome.mid(refused.size())),
+                 qPrintable(picture.errorString()));
+    } else {
+        QVERIFY2(outcome.startsWith(shown), qPrintable("no such outcome: " + outcome));
+        QVERIFY2(decoded, qPrintable(picture.errorString()));
+        const QStringList size = outcome.mid(shown.size()).split(QStringLiteral(" x "));
+        QCOMPARE(size.size(), 2);
+        QCOMPARE(picture.image().size(), QSize(size[0].toInt(), size[1].toInt()));
+        QVERIFY(picture.errorString().isEmpty());
     }
 }
 
