@@ -19,10 +19,13 @@ find tests/data/jpeg/regressions -type f ! -name README.md -exec cp {} "$corpus/
 mkdir -p fuzz-artifacts
 
 # The decoder refuses pictures of more than 4 Mpixel (16 MiB of pixels);
-# anything that allocates far past that is a failure.
+# anything that allocates far past that is a failure. Inputs stay within
+# twice the About picture's size: the largest seed (20,000 comments, 100 kB)
+# would otherwise make every input that long and the run eight times slower.
 status=0
 build/fuzz/tests/fuzz/fuzz_jpeg "$corpus" \
-    -dict=tests/fuzz/jpeg.dict -max_total_time="$seconds" -malloc_limit_mb=96 -rss_limit_mb=2048 -timeout=10 \
+    -dict=tests/fuzz/jpeg.dict -max_total_time="$seconds" -max_len=32768 \
+    -malloc_limit_mb=96 -rss_limit_mb=2048 -timeout=10 \
     -print_final_stats=1 -artifact_prefix=fuzz-artifacts/ 2>"$corpus.log" || status=$?
 if [[ $status -ne 0 ]]; then
     tail -n 60 "$corpus.log" >&2
