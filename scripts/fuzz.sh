@@ -15,7 +15,10 @@ cmake --build --preset fuzz || { echo "fuzz: the build failed (see above)" >&2; 
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 cp resources/about.jpg tests/data/jpeg/*.jpg "$corpus/"
-find tests/data/jpeg/regressions -type f ! -name README.md -exec cp {} "$corpus/" \;
+# Not the picture of the largest size allowed: as a seed it fills the corpus
+# with pictures that large, each taking 400 times as long as the About
+# picture, and the run reaches five times fewer inputs.
+find tests/data/jpeg/regressions -type f ! -name README.md ! -name at-the-pixel-limit.jpg -exec cp {} "$corpus/" \;
 mkdir -p fuzz-artifacts
 
 # The decoder refuses pictures of more than 4 Mpixel (16 MiB of pixels);
