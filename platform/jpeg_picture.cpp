@@ -3,10 +3,16 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <new>
+#include <system_error>
 
+#include <fcntl.h>
 #include <jpeglib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,7 +65,11 @@ void limitScans(j_common_ptr cinfo) {
 // The QImage is made here, outside the function that calls setjmp, which
 // must hold no objects with destructors.
 unsigned char* allocatePixels(QImage* image, JDIMENSION width, JDIMENSION height) {
-    *image = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGBX8888);
+    try {
+        *image = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGBX8888);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
     return image->isNull() ? nullptr : image->bits();
 }
 
@@ -140,34 +150,106 @@ const char* decode(const unsigned char* data, unsigned long size, QSize minimumS
     return nullptr;
 }
 
+// Closes the descriptor it holds, after the QFile that reads it is gone.
+struct FileDescriptor {
+    int fd = -1;
+    ~FileDescriptor() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+};
+
+// Opens a resource, or a regular file without waiting on a FIFO; returns
+// why not otherwise.
+QString openForReading(const QString& fileName, FileDescriptor* descriptor, QFile* file) {
+    if (fileName.startsWith(QLatin1Char(':'))) {
+        file->setFileName(fileName);
+        return file->open(QIODevice::ReadOnly) ? QString() : file->errorString();
+    }
+    const QByteArray name = QFile::encodeName(fileName);
+    descriptor->fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor->fd < 0) {
+        return QString::fromStdString(std::generic_category().message(errno));
+    }
+    // The type of what was opened, not of what the name points to by now.
+    struct stat status {};
+    if (::fstat(descriptor->fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return QStringLiteral("not a regular file");
+    }
+    return file->open(descriptor->fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)
+               ? QString()
+               : file->errorString();
+}
+
+// Reads at most the size the file had when it was opened, which is checked
+// against the limit first.
+QString readWhole(const QString& fileName, QByteArray* data) {
+    FileDescriptor descriptor;
+    QFile file;
+    QString failure = openForReading(fileName, &descriptor, &file);
+    if (!failure.isEmpty()) {
+        return failure;
+    }
+    const qint64 size = file.size();
+    if (size > JpegPicture::MaxFileBytes) {
+        return QStringLiteral("file of %1 bytes is larger than allowed (%2)")
+            .arg(size)
+            .arg(JpegPicture::MaxFileBytes);
+    }
+    data->resize(static_cast<qsizetype>(size));
+    const qint64 read = file.read(data->data(), size);
+    if (read < 0) {
+        return file.errorString();
+    }
+    data->truncate(static_cast<qsizetype>(read));
+    return {};
+}
+
 }  // namespace
 
 bool JpegPicture::loadFromData(const QByteArray& data, QSize minimumSize) {
-    ErrorManager errors;
-    QImage decoded;
-    const char* failure =
-        decode(reinterpret_cast<const unsigned char*>(data.constData()),
-               static_cast<unsigned long>(data.size()), minimumSize, &decoded, &errors);
-    if (failure != nullptr) {
-        image_ = QImage();
-        error_ = QString::fromUtf8(failure);
-        return false;
+    try {
+        ErrorManager errors;
+        QImage decoded;
+        const char* failure =
+            decode(reinterpret_cast<const unsigned char*>(data.constData()),
+                   static_cast<unsigned long>(data.size()), minimumSize, &decoded, &errors);
+        if (failure != nullptr) {
+            image_ = QImage();
+            error_ = QString::fromUtf8(failure);
+            return false;
+        }
+        image_ = std::move(decoded);
+        error_.clear();
+        return true;
+    } catch (const std::bad_alloc&) {
+        return failWithoutMemory();
     }
-    image_ = std::move(decoded);
-    error_.clear();
-    return true;
 }
 
 bool JpegPicture::load(const QString& fileName, QSize minimumSize) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        image_ = QImage();
-        error_ = QStringLiteral("%1: %2").arg(fileName, file.errorString());
-        return false;
+    try {
+        QByteArray data;
+        const QString failure = readWhole(fileName, &data);
+        if (!failure.isEmpty()) {
+            image_ = QImage();
+            error_ = QStringLiteral("%1: %2").arg(fileName, failure);
+            return false;
+        }
+        if (!loadFromData(data, minimumSize)) {
+            error_ = QStringLiteral("%1: %2").arg(fileName, error_);
+            return false;
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        return failWithoutMemory();
     }
-    if (!loadFromData(file.readAll(), minimumSize)) {
-        error_ = QStringLiteral("%1: %2").arg(fileName, error_);
-        return false;
-    }
-    return true;
+}
+
+// A literal: setting it allocates nothing.
+bool JpegPicture::failWithoutMemory() {
+    image_ = QImage();
+    error_ = QStringLiteral("out of memory");
+    return false;
 }

@@ -63,7 +63,11 @@ std::string CollationLocaleIdFromEnvironment() {
 }
 
 LineCollator::LineCollator(const std::string& locale_id) {
-    const icu::Locale locale(locale_id.c_str());
+    // Keywords in the id ("en-u-kr-digit-space", "de@colNumeric=yes") can put
+    // digits before spaces, weigh numbers by value or ignore spaces; only the
+    // language, script, region and variant choose the collation.
+    const icu::Locale requested(locale_id.c_str());
+    const icu::Locale locale(requested.isBogus() ? "" : requested.getBaseName());
     if (!locale.isBogus()) {
         collator_ = MakeCollator(locale);
     }

@@ -27,7 +27,8 @@ std::string CollationLocaleIdFromEnvironment();
 // the collation calls equal are ordered by their bytes, so the order is total.
 class LineCollator {
   public:
-    // Uses ICU's root collation when the locale is unknown or cannot be loaded.
+    // Uses ICU's root collation when the locale is unknown or cannot be
+    // loaded. Keywords in the id are ignored.
     explicit LineCollator(const std::string& locale_id);
     ~LineCollator();
 

@@ -31,6 +31,8 @@ test_packages=(
     # The screen-reader tests: a session bus, the accessibility bus, Orca with
     # a voice (speech-dispatcher does not pull one in), and the tree reader.
     dbus-daemon at-spi2-core orca speech-dispatcher speech-dispatcher-espeak-ng python3-pyatspi
+    # The fuzz build's own libjpeg-turbo, from Debian's source: its SIMD code.
+    nasm
 )
 
 die() {

@@ -12,7 +12,8 @@ fi
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
-QUORVEL_E2E_WRAPPER="valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite --num-callers=40 --log-file=$log.%p" \
+# With debug information, frames in the program's sources then read "ui/...".
+QUORVEL_E2E_WRAPPER="valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite --num-callers=40 --fullpath-after=$(dirname "$(dirname "$here")")/ --log-file=$log.%p" \
     "$here/desktop_session.sh" "$program"
 status=$?
 # The program's own log; helpers it may start log beside it.
@@ -25,15 +26,13 @@ if grep -q -E 'Invalid (read|write|free)|Mismatched free|Source and destination 
     echo "FAIL: valgrind saw invalid memory accesses"
     exit 1
 fi
-# Definite leaks of system libraries' own threads (D-Bus, GLib) are theirs to
-# fix; a leak whose allocation passed through the program's code is ours.
-own_leaks=$(awk -v program="$program" '
-    /definitely lost in loss record/ { record = $0; inside = 1; next }
-    inside && /^==[0-9]+== *$/ { if (index(record, program) || record ~ /\/(ui|puzzle)\//) print record; inside = 0; next }
-    inside { record = record "\n" $0 }
-' "$log")
+# A leak is the program's when its own code allocated the block; one a
+# library allocated for itself (Qt's D-Bus thread, GLib) is the library's to
+# fix, even when the program's code led there (valgrind_leak_filter.sh
+# checks the filter on recorded cases).
+own_leaks=$(awk -v program="$program" -f "$here/own_leaks.awk" "$log")
 if [[ -n $own_leaks ]]; then
-    printf '%b\n' "$own_leaks" | head -80
+    printf '%s\n' "$own_leaks" | head -80
     echo "FAIL: valgrind found definite leaks in the program's code"
     exit 1
 fi

@@ -2,7 +2,17 @@
 // process.
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "jpeg_picture.h"
 #include "quorvel_test_main.h"
@@ -15,6 +25,39 @@ QByteArray readAll(const QString& path) {
 }
 
 QByteArray aboutPicture() { return readAll(QStringLiteral(":/about.jpg")); }
+
+// The process's address space in use, as the kernel counts it against RLIMIT_AS.
+rlim_t mappedBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    const qint64 pages =
+        statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ').value(0).toLongLong() : 0;
+    return rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE));
+}
+
+// The outcome the README gives each hostile input, from its table's rows:
+// "| `name.jpg` | what it tries to break | outcome |".
+QMap<QString, QString> listedOutcomes(const QDir& folder) {
+    QFile readme(folder.filePath(QStringLiteral("README.md")));
+    QMap<QString, QString> outcomes;
+    if (!readme.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return outcomes;
+    }
+    static const QRegularExpression row(QStringLiteral("^\\| `([^`]+)` \\|.*\\| ([^|]+?) \\|$"));
+    while (!readme.atEnd()) {
+        const QRegularExpressionMatch match =
+            row.match(QString::fromUtf8(readme.readLine()).trimmed());
+        if (match.hasMatch()) {
+            outcomes.insert(match.captured(1), match.captured(2));
+        }
+    }
+    return outcomes;
+}
+
+// A file of zeros, sparse, so a large one costs nothing to make.
+bool makeFileOfSize(const QString& path, qint64 size) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.resize(size);
+}
 
 // Offset of the frame header's height field (after FFC0, length and precision).
 qsizetype frameHeightOffset(const QByteArray& jpeg) {
@@ -55,7 +98,15 @@ class TestJpegPicture : public QObject {
     void decodesNoLargerThanNeeded_data();
     void decodesNoLargerThanNeeded();
     void aFailureClearsTheLastPicture();
-    void fuzzerRegressionsAreHandled();
+    void refusesWhatIsNoPictureFile_data();
+    void refusesWhatIsNoPictureFile();
+    void runningOutOfMemoryIsAnError();
+    void hostileInputsAreListed();
+    void hostileInputsGiveTheirOutcome_data();
+    void hostileInputsGiveTheirOutcome();
+
+  private:
+    QTemporaryDir scratch_;
 };
 
 void TestJpegPicture::decodesTheAboutPicture() {
@@ -65,6 +116,10 @@ void TestJpegPicture::decodesTheAboutPicture() {
     QVERIFY2(picture.loadFromData(data), qPrintable(picture.errorString()));
     QCOMPARE(picture.image().size(), QSize(358, 480));
     QVERIFY(picture.errorString().isEmpty());
+    JpegPicture fromResource;
+    QVERIFY2(fromResource.load(QStringLiteral(":/about.jpg")),
+             qPrintable(fromResource.errorString()));
+    QCOMPARE(fromResource.image(), picture.image());
     // The red tile with its white plus sign, top left.
     const QColor tile = picture.image().pixelColor(30, 40);
     QVERIFY2(tile.red() > 170 && tile.green() < 80 && tile.blue() < 80, qPrintable(tile.name()));
@@ -152,20 +207,129 @@ void TestJpegPicture::aFailureClearsTheLastPicture() {
     QVERIFY(picture.errorString().isEmpty());
 }
 
-void TestJpegPicture::fuzzerRegressionsAreHandled() {
+void TestJpegPicture::refusesWhatIsNoPictureFile_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reason");
+    QVERIFY(scratch_.isValid());
+    const QString fifo = scratch_.filePath(QStringLiteral("fifo"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    const QString overLimit = scratch_.filePath(QStringLiteral("over-the-limit.jpg"));
+    QVERIFY(makeFileOfSize(overLimit, JpegPicture::MaxFileBytes + 1));
+    const QString atLimit = scratch_.filePath(QStringLiteral("at-the-limit.jpg"));
+    QVERIFY(makeFileOfSize(atLimit, JpegPicture::MaxFileBytes));
+    const QString toDevice = scratch_.filePath(QStringLiteral("link-to-zero.jpg"));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), toDevice));
+
+    QTest::newRow("endless zeros") << "/dev/zero"
+                                   << "not a regular file";
+    QTest::newRow("endless random bytes") << "/dev/urandom"
+                                          << "not a regular file";
+    QTest::newRow("FIFO with no writer") << fifo << "not a regular file";
+    QTest::newRow("directory") << scratch_.path() << "not a regular file";
+    QTest::newRow("link to a device") << toDevice << "not a regular file";
+    QTest::newRow("one byte over the limit") << overLimit << "larger than allowed";
+    // Read in full, then found not to be a JPEG.
+    QTest::newRow("at the limit") << atLimit << "Not a JPEG file";
+    QTest::newRow("missing file") << scratch_.filePath(QStringLiteral("missing.jpg"))
+                                  << "No such file";
+    QTest::newRow("missing resource") << ":/missing.jpg"
+                                      << "";
+}
+
+void TestJpegPicture::refusesWhatIsNoPictureFile() {
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    JpegPicture picture;
+    QVERIFY(!picture.load(path));
+    QVERIFY(picture.image().isNull());
+    QVERIFY2(picture.errorString().startsWith(path + QStringLiteral(": ")),
+             qPrintable(picture.errorString()));
+    QVERIFY2(picture.errorString().contains(reason), qPrintable(picture.errorString()));
+}
+
+// In a child process whose address space is nearly used up, a file at the
+// size limit cannot be read into memory; that must be a failure with a
+// reason, not an exception that ends the process.
+void TestJpegPicture::runningOutOfMemoryIsAnError() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves more address space than the limit would leave");
+#endif
+    const QString path = scratch_.filePath(QStringLiteral("large.jpg"));
+    QVERIFY(makeFileOfSize(path, JpegPicture::MaxFileBytes));
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        const rlim_t room = mappedBytes() + 4 * 1024 * 1024;
+        const rlimit limit{room, room};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) {
+            ::_exit(2);
+        }
+        // Use up the room left and what the heap holds free, which could
+        // otherwise serve the read.
+        int blocks = 0;
+        std::vector<void*> held(4096);
+        while (blocks < 4096 && (held[blocks] = std::malloc(1024 * 1024)) != nullptr) {
+            ++blocks;
+        }
+        // The child must end here, whatever load() does; an exception out of
+        // it would otherwise go on to run the rest of the tests.
+        try {
+            JpegPicture picture;
+            const bool loaded = picture.load(path);
+            ::_exit(!loaded && picture.errorString().contains(QStringLiteral("out of memory")) ? 0
+                                                                                               : 1);
+        } catch (...) {
+            ::_exit(3);
+        }
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QVERIFY2(WEXITSTATUS(status) != 3, "an exception escaped from load()");
+    QVERIFY2(WEXITSTATUS(status) == 0, "load() did not fail for want of memory");
+}
+
+void TestJpegPicture::hostileInputsAreListed() {
     const QDir folder(QFINDTESTDATA("../data/jpeg/regressions"));
     QVERIFY(folder.exists());
-    const QStringList inputs =
-        folder.entryList(QDir::Files).filter(QRegularExpression(QStringLiteral("^(?!README)")));
-    if (inputs.isEmpty()) {
-        QSKIP("no fuzzer regressions recorded yet");
-    }
+    QStringList inputs = folder.entryList(QDir::Files);
+    inputs.removeOne(QStringLiteral("README.md"));
+    QVERIFY2(!inputs.isEmpty(), "the folder of hostile inputs is empty");
+    const QMap<QString, QString> listed = listedOutcomes(folder);
     for (const QString& input : inputs) {
-        JpegPicture picture;
-        const bool decoded = picture.load(folder.filePath(input));
-        // A picture, or an error with a reason: never both, never neither.
-        QVERIFY2(picture.errorString().isEmpty() == decoded, qPrintable(input));
-        QVERIFY2(picture.image().isNull() == !decoded, qPrintable(input));
+        QVERIFY2(listed.contains(input), qPrintable(input + " has no line in the README"));
+    }
+}
+
+void TestJpegPicture::hostileInputsGiveTheirOutcome_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("outcome");
+    const QDir folder(QFINDTESTDATA("../data/jpeg/regressions"));
+    const QMap<QString, QString> listed = listedOutcomes(folder);
+    for (auto line = listed.cbegin(); line != listed.cend(); ++line) {
+        QTest::newRow(qPrintable(line.key())) << folder.filePath(line.key()) << line.value();
+    }
+}
+
+void TestJpegPicture::hostileInputsGiveTheirOutcome() {
+    QFETCH(QString, path);
+    QFETCH(QString, outcome);
+    JpegPicture picture;
+    const bool decoded = picture.load(path);
+    const QString refused = QStringLiteral("refused: ");
+    const QString shown = QStringLiteral("decoded: ");
+    if (outcome.startsWith(refused)) {
+        QVERIFY2(!decoded, "decoded, though it should be refused");
+        QVERIFY(picture.image().isNull());
+        QVERIFY2(picture.errorString().contains(outcome.mid(refused.size())),
+                 qPrintable(picture.errorString()));
+    } else {
+        QVERIFY2(outcome.startsWith(shown), qPrintable("no such outcome: " + outcome));
+        QVERIFY2(decoded, qPrintable(picture.errorString()));
+        const QStringList size = outcome.mid(shown.size()).split(QStringLiteral(" x "));
+        QCOMPARE(size.size(), 2);
+        QCOMPARE(picture.image().size(), QSize(size[0].toInt(), size[1].toInt()));
+        QVERIFY(picture.errorString().isEmpty());
     }
 }
 

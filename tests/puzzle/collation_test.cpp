@@ -2,8 +2,11 @@
 #include "puzzle/collation.h"
 
 #include <gtest/gtest.h>
+#include <unicode/coll.h>
+#include <unicode/locid.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -55,38 +58,52 @@ TEST(Collation, CaseIsFoldedAndTiesGoByBytes) {
     EXPECT_FALSE(collator.Less("a", "a"));
 }
 
-// Every locale must give a strict total order that puts the lines in
+// A collator must give a strict total order that puts the lines in
 // ascending order of X, whatever it does with the operators.
-class CollationLocale : public testing::TestWithParam<const char*> {};
-
-TEST_P(CollationLocale, OrdersResultLinesByValue) {
-    const LineCollator collator(puzzle::CollationLocaleId(GetParam(), nullptr, nullptr));
+testing::AssertionResult OrdersResultLinesByValue(const LineCollator& collator) {
     std::vector<std::string> lines = puzzle::CollectUnsortedResults(-1000000, 100000);
-    ASSERT_EQ(lines.size(), 48u);
-
+    if (lines.size() != 48u) {
+        return testing::AssertionFailure() << lines.size() << " lines instead of 48";
+    }
     for (const std::string& a : lines) {
         for (const std::string& b : lines) {
-            if (a != b) {
-                EXPECT_NE(collator.Less(a, b), collator.Less(b, a)) << a << "|" << b;
+            if (a != b && collator.Less(a, b) == collator.Less(b, a)) {
+                return testing::AssertionFailure()
+                       << "no strict order between \"" << a << "\" and \"" << b << '"';
             }
         }
     }
-    EXPECT_TRUE(collator.Less("   9 = 9 + 3 - 2 - 1 ", "  10 = 9 + 3 - 2 / 1 "))
-        << "a space must sort before a digit";
-
+    if (!collator.Less("   9 = 9 + 3 - 2 - 1 ", "  10 = 9 + 3 - 2 / 1 ")) {
+        return testing::AssertionFailure() << "a space must sort before a digit";
+    }
     std::sort(lines.begin(), lines.end(), [&collator](const std::string& a, const std::string& b) {
         return collator.Less(a, b);
     });
-    EXPECT_TRUE(
-        std::is_sorted(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
-            return std::stoi(a.substr(0, 4)) < std::stoi(b.substr(0, 4));
-        }));
+    const auto by_value = [](const std::string& a, const std::string& b) {
+        return std::stoi(a.substr(0, 4)) < std::stoi(b.substr(0, 4));
+    };
+    if (!std::is_sorted(lines.begin(), lines.end(), by_value)) {
+        return testing::AssertionFailure() << "not in ascending order of X";
+    }
+    return testing::AssertionSuccess();
+}
+
+class CollationLocale : public testing::TestWithParam<const char*> {};
+
+TEST_P(CollationLocale, OrdersResultLinesByValue) {
+    EXPECT_TRUE(OrdersResultLinesByValue(
+        LineCollator(puzzle::CollationLocaleId(GetParam(), nullptr, nullptr))));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, CollationLocale,
     testing::Values("", "C", "en_US.UTF-8", "de_DE.UTF-8", "tr_TR.UTF-8", "sv_SE.UTF-8",
-                    "th_TH.UTF-8", "ja_JP.UTF-8", "ar_EG.UTF-8", "xx_YY.UTF-8", "zz"),
+                    "th_TH.UTF-8", "ja_JP.UTF-8", "ar_EG.UTF-8", "xx_YY.UTF-8", "zz",
+                    // Unicode extension keywords, as a locale setting may carry them.
+                    "en-u-kr-digit-space", "en_US-u-kr-digit-space", "en-u-kr-latn-digit",
+                    "en-u-kn-true", "en-u-ka-shifted", "en-u-kf-upper", "en-u-ks-level1",
+                    "en-u-kc-true", "en-u-kb-true", "de-u-co-phonebk", "en-u-co-search",
+                    "en-u-kr-digit-space-kn-true-ka-shifted-ks-level1"),
     [](const testing::TestParamInfo<const char*>& info) {
         std::string name = *info.param ? info.param : "unset";
         std::replace_if(
@@ -94,6 +111,40 @@ INSTANTIATE_TEST_SUITE_P(
             [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
         return name;
     });
+
+// Keywords reach the collator however the id spells them; none may change
+// the order, in any locale ICU has collation data for.
+TEST(Collation, NoLocaleOrKeywordBreaksTheOrder) {
+    const char* const keywords[] = {
+        "",
+        "@colReorder=digit-space",
+        "@colReorder=Latn-digit",
+        "@colNumeric=yes",
+        "@colAlternate=shifted",
+        "@colStrength=primary",
+        "@colStrength=identical",
+        "@colCaseFirst=upper;colCaseLevel=yes",
+        "@colBackwards=yes",
+        "@collation=search",
+        "@collation=emoji",
+        "@colReorder=digit-space;colNumeric=yes;colAlternate=shifted;colStrength=primary",
+    };
+    std::int32_t count = 0;
+    const icu::Locale* locales = icu::Collator::getAvailableLocales(count);
+    ASSERT_GT(count, 100);
+    for (std::int32_t i = 0; i < count; ++i) {
+        for (const char* keyword : keywords) {
+            const std::string id = locales[i].getName() + std::string(keyword);
+            EXPECT_TRUE(OrdersResultLinesByValue(LineCollator(id))) << id;
+        }
+    }
+}
+
+TEST(Collation, KeywordsAreDroppedFromTheLocale) {
+    EXPECT_EQ(LineCollator("en-u-kr-digit-space").LocaleName(), "en");
+    EXPECT_EQ(LineCollator("de@collation=phonebook").LocaleName(), "de");
+    EXPECT_EQ(LineCollator("sv_SE-u-co-search-kn-true").LocaleName(), "sv");
+}
 
 TEST(Collation, UnknownLocalesFallBackToRoot) {
     for (const char* id : {"xx_YY", "zz", "qqq_ZZ"}) {
