@@ -151,7 +151,7 @@ def main():
     scan = bytearray(first(segments, SOS)[1])
     scan[-3], scan[-2] = 5, 2  # spectral selection from 5 to 2
     first(segments, SOS)[1] = bytes(scan)
-    write("backwards-spectral-selection.jpg", build(segments))
+    write("coefficients-backwards.jpg", build(segments))
 
     segments = progressive()
     dc = segments.index(first(segments, SOS))
