@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Runs a command with DISPLAY naming an Xvfb server of its own, stopped afterwards.
+# Runs a command with DISPLAY naming an Xvfb server of its own and a private
+# session bus, both stopped afterwards.
 # Usage: with_x_server.sh COMMAND [ARGS...]
 # For tests on the offscreen platform under a GTK desktop theme: Qt's GTK theme
-# plugin starts GTK, and GTK needs a display even when Qt draws off screen.
+# plugin starts GTK, GTK needs a display even when Qt draws off screen, and its
+# accessibility bridge wants a session bus (without one it leaks at exit). The
+# bus is the test's own, never the caller's desktop bus or an autolaunched one.
 set -euo pipefail
 
 here=$(dirname "$(readlink -f "$0")")
@@ -12,4 +15,5 @@ start_x_server 1280x1024
 # GTK keeps per-user state here; a private one keeps parallel runs apart.
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
-"$@"
+require_tools dbus-run-session
+dbus-run-session -- "$@"
