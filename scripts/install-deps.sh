@@ -65,6 +65,9 @@ fi
 [[ $(id -u) -eq 0 ]] || die "missing packages: ${missing[*]}; run this as root (or with sudo) to install them"
 
 export DEBIAN_FRONTEND=noninteractive
+# Another apt or dpkg run (an unattended upgrade, a second build) holds the
+# package database for a while; wait for it, within bounds, rather than fail.
+apt_options=(-o DPkg::Lock::Timeout=300)
 # A previous install that was interrupted leaves dpkg half-configured;
 # finish it first so this run does not trip over it.
 if [[ -n "$(dpkg --audit 2>/dev/null)" ]]; then
@@ -73,7 +76,7 @@ fi
 
 if [[ ${#missing[@]} -gt 0 ]]; then
     echo "install-deps: installing ${missing[*]}"
-    apt-get update -q || die "apt-get update failed: check the package sources in /etc/apt"
-    apt-get install -y -q --no-install-recommends "${missing[@]}" ||
+    apt-get "${apt_options[@]}" update -q || die "apt-get update failed: check the package sources in /etc/apt"
+    apt-get "${apt_options[@]}" install -y -q --no-install-recommends "${missing[@]}" ||
         die "apt-get could not install: ${missing[*]}"
 fi
