@@ -3,12 +3,12 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "U_About.h"
-#include "jpeg_picture.h"
-#include "list_box.h"
+#include "platform/jpeg_picture.h"
 #include "program_windows.h"
 #include "puzzle/collation.h"
 #include "quorvel_test_main.h"
+#include "ui/U_About.h"
+#include "ui/list_box.h"
 
 class UiBench : public QObject {
     Q_OBJECT

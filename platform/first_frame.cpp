@@ -1,5 +1,5 @@
 // Watches a window for its first paint and queues the deferred work behind it.
-#include "first_frame.h"
+#include "platform/first_frame.h"
 
 #include <QEvent>
 #include <QPointer>

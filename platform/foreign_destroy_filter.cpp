@@ -1,5 +1,5 @@
 // Turns an X11 DestroyNotify for one of the program's windows into a call.
-#include "foreign_destroy_filter.h"
+#include "platform/foreign_destroy_filter.h"
 
 #include <xcb/xcb.h>
 

@@ -1,5 +1,5 @@
 // Decodes JPEG data with libjpeg's decompression API and a non-fatal error manager.
-#include "jpeg_picture.h"
+#include "platform/jpeg_picture.h"
 
 #include <QFile>
 

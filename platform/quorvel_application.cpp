@@ -1,10 +1,10 @@
 // Window ownership, the event loop and the default display of exceptions.
-#include "quorvel_application.h"
+#include "platform/quorvel_application.h"
 
 #include <QFont>
 #include <QMessageBox>
 
-#include "foreign_destroy_filter.h"
+#include "platform/foreign_destroy_filter.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,5 +1,5 @@
 // WCAG contrast arithmetic and the text colours it picks for a window's controls.
-#include "readable_colours.h"
+#include "platform/readable_colours.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,5 +1,5 @@
 // Frame-aware placement and the answer a fixed-size window gives to a maximise request.
-#include "window_frame.h"
+#include "platform/window_frame.h"
 
 #include <QEvent>
 #include <QPointer>

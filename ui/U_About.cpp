@@ -1,18 +1,18 @@
 // Sets up the About box after the main window's first frame; shows it centred by its frame.
-#include "U_About.h"
+#include "ui/U_About.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QScreen>
 #include <QWindow>
 
-#include "accessible_interfaces.h"
-#include "first_frame.h"
-#include "jpeg_picture.h"
-#include "quorvel_application.h"
-#include "readable_colours.h"
+#include "platform/first_frame.h"
+#include "platform/jpeg_picture.h"
+#include "platform/quorvel_application.h"
+#include "platform/readable_colours.h"
+#include "platform/window_frame.h"
+#include "ui/accessible_interfaces.h"
 #include "ui_U_About.h"
-#include "window_frame.h"
 
 TAboutBox* AboutBox = nullptr;
 

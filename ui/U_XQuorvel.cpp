@@ -1,5 +1,5 @@
 // Fills the result list from the engine and opens the About box.
-#include "U_XQuorvel.h"
+#include "ui/U_XQuorvel.h"
 
 #include <QIcon>
 #include <QScreen>
@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "U_About.h"
-#include "accessible_interfaces.h"
-#include "announcer.h"
-#include "first_frame.h"
+#include "platform/first_frame.h"
+#include "platform/quorvel_application.h"
+#include "platform/readable_colours.h"
+#include "platform/window_frame.h"
 #include "puzzle/result_listing.h"
-#include "quorvel_application.h"
-#include "readable_colours.h"
+#include "ui/U_About.h"
+#include "ui/accessible_interfaces.h"
+#include "ui/announcer.h"
 #include "ui_U_XQuorvel.h"
-#include "window_frame.h"
 
 TForm1* Form1 = nullptr;
 

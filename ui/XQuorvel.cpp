@@ -1,10 +1,10 @@
 // The program entry: the start-up checks, the application object, the two windows, the event loop.
 #include <cstdio>
 
-#include "U_About.h"
-#include "U_XQuorvel.h"
-#include "quorvel_application.h"
-#include "startup.h"
+#include "platform/quorvel_application.h"
+#include "ui/U_About.h"
+#include "ui/U_XQuorvel.h"
+#include "ui/startup.h"
 
 namespace {
 

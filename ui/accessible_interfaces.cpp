@@ -1,13 +1,13 @@
 // Accessible roles, descriptions and relations for the main window, the About box and its panel.
-#include "accessible_interfaces.h"
+#include "ui/accessible_interfaces.h"
 
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QFrame>
 #include <QLabel>
 
-#include "U_About.h"
-#include "announcer.h"
+#include "ui/U_About.h"
+#include "ui/announcer.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Tells assistive technology that the notification has a new message and has appeared.
-#include "announcer.h"
+#include "ui/announcer.h"
 
 #include <QAccessible>
 #include <QWidget>

@@ -1,5 +1,5 @@
 // The result list: fixed-height rows, Ctrl+C, and a Copy / Copy all menu.
-#include "list_box.h"
+#include "ui/list_box.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 // The command line, the checks made before the application object exists,
 // and the guard against Qt's fatal errors.
-#include "startup.h"
+#include "ui/startup.h"
 
 #include <QByteArray>
 #include <QCommandLineParser>

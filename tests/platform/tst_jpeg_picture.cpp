@@ -14,7 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "jpeg_picture.h"
+#include "platform/jpeg_picture.h"
 #include "quorvel_test_main.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <memory>
 
+#include "platform/readable_colours.h"
 #include "quorvel_test_main.h"
-#include "readable_colours.h"
 
 using readable_colours::contrastRatio;
 

@@ -6,8 +6,8 @@
 
 #include <functional>
 
+#include "platform/window_frame.h"
 #include "quorvel_test_main.h"
-#include "window_frame.h"
 
 class TestWindowFrame : public QObject {
     Q_OBJECT

@@ -3,9 +3,9 @@
 
 #include <QTest>
 
-#include "U_About.h"
-#include "U_XQuorvel.h"
-#include "quorvel_application.h"
+#include "platform/quorvel_application.h"
+#include "ui/U_About.h"
+#include "ui/U_XQuorvel.h"
 
 // The main window first, then the hidden About box, both owned by the
 // application object; the main window is shown, and the About box finishes

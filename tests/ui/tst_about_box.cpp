@@ -11,9 +11,9 @@
 
 #include <functional>
 
-#include "list_box.h"
 #include "program_windows.h"
 #include "quorvel_test_main.h"
+#include "ui/list_box.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-#include "list_box.h"
+#include "platform/readable_colours.h"
 #include "program_windows.h"
 #include "quorvel_test_main.h"
-#include "readable_colours.h"
+#include "ui/list_box.h"
 
 using readable_colours::contrastRatio;
 

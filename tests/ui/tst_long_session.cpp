@@ -8,10 +8,10 @@
 
 #include <cstdio>
 
-#include "U_About.h"
-#include "list_box.h"
 #include "program_windows.h"
 #include "quorvel_test_main.h"
+#include "ui/U_About.h"
+#include "ui/list_box.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include <string>
 #include <string_view>
 
-#include "list_box.h"
 #include "program_windows.h"
 #include "puzzle/result_listing.h"
 #include "quorvel_test_main.h"
+#include "ui/list_box.h"
 #include "zero_to_nine_lines.h"
 
 namespace {

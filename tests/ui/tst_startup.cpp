@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "quorvel_test_main.h"
-#include "startup.h"
+#include "ui/startup.h"
 
 namespace {
 
