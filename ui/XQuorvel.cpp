@@ -1,9 +1,11 @@
 // The program entry: the start-up checks, the application object, the two windows, the event loop.
 #include <cstdio>
 
+#include "platform/display_check.h"
 #include "platform/quorvel_application.h"
 #include "ui/U_About.h"
 #include "ui/U_XQuorvel.h"
+#include "ui/command_line.h"
 #include "ui/startup.h"
 
 namespace {
@@ -16,10 +18,11 @@ int refuseToStart(const QString& reason) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const std::optional<int> status = startup::handleCommandLine(argc, argv)) {
-        return *status;
+    const command_line::CommandLine commandLine = command_line::read(argc, argv);
+    if (commandLine.exitStatus) {
+        return *commandLine.exitStatus;
     }
-    if (!startup::hasDisplay(argc, argv)) {
+    if (!display_check::hasDisplay(commandLine.choosesDisplay)) {
         std::fputs(
             "XQuorvel: needs a graphical display, but neither DISPLAY nor WAYLAND_DISPLAY is set\n",
             stderr);

@@ -1,0 +1,125 @@
+// Reads the command line with Qt's parser, knowing Qt's own options.
+#include "ui/command_line.h"
+
+#include <QCommandLineParser>
+#include <QRegularExpression>
+
+#include <cstdio>
+
+namespace command_line {
+namespace {
+
+// Qt's own options (QGuiApplication's, QApplication's and the X11 plugin's),
+// which Qt takes out of argv itself.
+struct QtOption {
+    const char* name;
+    enum { Flag, Value, JoinableValue } kind;
+    // Says where the windows are shown, so that no display need be set.
+    bool choosesDisplay = false;
+};
+constexpr QtOption qtOptions[] = {
+    {"platform", QtOption::Value, true},
+    {"display", QtOption::Value, true},
+    {"platformpluginpath", QtOption::Value},
+    {"platformtheme", QtOption::Value},
+    {"plugin", QtOption::Value},
+    {"qwindowgeometry", QtOption::Value},
+    {"qwindowicon", QtOption::Value},
+    {"qwindowtitle", QtOption::Value},
+    {"session", QtOption::Value},
+    {"geometry", QtOption::Value},
+    {"title", QtOption::Value},
+    {"icon", QtOption::Value},
+    {"name", QtOption::Value},
+    {"visual", QtOption::Value},
+    // The only ones Qt also reads joined to their value (-style=fusion).
+    {"style", QtOption::JoinableValue},
+    {"stylesheet", QtOption::JoinableValue},
+    {"qmljsdebugger", QtOption::JoinableValue},
+    {"reverse", QtOption::Flag},
+    {"widgetcount", QtOption::Flag},
+    {"testability", QtOption::Flag},
+    {"nograb", QtOption::Flag},
+    {"dograb", QtOption::Flag},
+};
+
+constexpr char helpText[] =
+    "Usage: XQuorvel [Qt options]\n"
+    "Shows every way to make X = 9 op 3 op 2 op 1 a whole number.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     Displays this help and exits.\n"
+    "  -v, --version  Displays the program's version and exits.\n"
+    "\n"
+    "Qt's standard options, such as -platform NAME, -style NAME and -reverse,\n"
+    "are passed on to Qt; XQuorvel(6) lists them.\n";
+
+CommandLine refuse(const QString& problem) {
+    return {
+        2, QString(),
+        QStringLiteral("XQuorvel: %1\nTry 'XQuorvel --help' for more information.\n").arg(problem)};
+}
+
+}  // namespace
+
+CommandLine parse(const QStringList& arguments) {
+    QCommandLineParser parser;
+    // Qt's options are words after one dash (-platform), so every option is
+    // read as a word, with one dash or two.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    parser.addOption(help);
+    parser.addOption(version);
+    for (const QtOption& option : qtOptions) {
+        const QString name = QString::fromLatin1(option.name);
+        parser.addOption(option.kind == QtOption::Flag
+                             ? QCommandLineOption(name)
+                             : QCommandLineOption(name, QString(), QStringLiteral("value")));
+    }
+
+    if (!parser.parse(arguments)) {
+        return refuse(parser.errorText());
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return refuse(
+            QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
+    }
+    // The parser takes -platform=xcb as well, but Qt would ignore it.
+    static const QRegularExpression joined(QStringLiteral("^--?([a-z]+)="));
+    for (const QString& argument : arguments.mid(1)) {
+        const QString name = joined.match(argument).captured(1);
+        for (const QtOption& option : qtOptions) {
+            if (option.kind == QtOption::Value && name == QLatin1String(option.name)) {
+                return refuse(QStringLiteral("Qt takes the value of -%1 as the next argument: "
+                                             "-%1 VALUE.")
+                                  .arg(name));
+            }
+        }
+    }
+    if (parser.isSet(help)) {
+        return {0, QString::fromLatin1(helpText), QString()};
+    }
+    if (parser.isSet(version)) {
+        return {0, QStringLiteral("XQuorvel " QUORVEL_VERSION "\n"), QString()};
+    }
+    CommandLine commandLine;
+    for (const QtOption& option : qtOptions) {
+        commandLine.choosesDisplay |=
+            option.choosesDisplay && parser.isSet(QString::fromLatin1(option.name));
+    }
+    return commandLine;
+}
+
+CommandLine read(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    const CommandLine commandLine = parse(arguments);
+    std::fputs(qPrintable(commandLine.output), stdout);
+    std::fputs(qPrintable(commandLine.error), stderr);
+    return commandLine;
+}
+
+}  // namespace command_line

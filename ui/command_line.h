@@ -1,0 +1,30 @@
+// The program's command line: --help, --version and Qt's own options.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace command_line {
+
+// What the command line asks for. The program takes no arguments of its own
+// beyond --help and --version; Qt's standard options (-platform, -style,
+// -reverse and so on) are accepted and left in place for Qt.
+struct CommandLine {
+    // Set when the program stops here: 0 after --help or --version, 2 for an
+    // option it does not know or an argument it does not take.
+    std::optional<int> exitStatus;
+    QString output;  // for standard output
+    QString error;   // for standard error
+    // -platform or -display names where the windows go.
+    bool choosesDisplay = false;
+};
+
+// Reads the arguments, the program's name first. Needs no application object.
+CommandLine parse(const QStringList& arguments);
+
+// Parses argv and prints what it asks for. Call it before anything needs a display.
+CommandLine read(int argc, char** argv);
+
+}  // namespace command_line
