@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "platform/display_check.h"
+#include "platform/open_file_limit.h"
 #include "platform/quorvel_application.h"
 #include "ui/U_About.h"
 #include "ui/U_XQuorvel.h"
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
             stderr);
         return 1;
     }
-    if (const QString tooFew = startup::ensureOpenFileLimit(); !tooFew.isEmpty()) {
+    if (const QString tooFew = open_file_limit::ensure(); !tooFew.isEmpty()) {
         return refuseToStart(tooFew);
     }
     if (const QString ignored = startup::dropUnusableScaleFactor(); !ignored.isEmpty()) {

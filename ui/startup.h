@@ -1,21 +1,12 @@
-// What the program checks and sets up before and around its run: enough file
-// descriptors, a usable scale factor, no session bus of its own making, and a
-// guard that turns Qt's fatal errors into one clear line.
+// What the program checks and sets up before and around its run: a usable
+// scale factor, no session bus of its own making, and a guard that turns
+// Qt's fatal errors into one clear line.
 #pragma once
 
 #include <QString>
 #include <QtGlobal>
 
 namespace startup {
-
-// The program needs this many files open at once with room to spare (fonts,
-// the display connection, the event loop's wake-up pipes, D-Bus).
-inline constexpr long MinimumOpenFiles = 64;
-
-// Raises the soft limit on open files towards the hard one, which any process
-// may do. Returns why the program cannot run when even that leaves fewer
-// than MinimumOpenFiles; empty otherwise.
-QString ensureOpenFileLimit();
 
 // The scale factors at which the windows still fit on a large screen and
 // their text can be drawn.

@@ -1,53 +1,11 @@
 // The checks made before the application object exists, and the guard against fatal errors.
 #include <QTest>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <functional>
 
+#include "child_process.h"
 #include "quorvel_test_main.h"
 #include "ui/startup.h"
-
-namespace {
-
-struct Ending {
-    int status = -1;
-    QByteArray standardError;
-};
-
-// Runs `body` in a child process and returns how it ended and what it wrote
-// on standard error. The guard under test ends the process it runs in.
-Ending inChildProcess(const std::function<void()>& body) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
-        return {};
-    }
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeEnds[1], STDERR_FILENO);
-        close(pipeEnds[0]);
-        // Qt's own handler, which writes to standard error, not the test's.
-        qInstallMessageHandler(nullptr);
-        body();
-        _exit(0);
-    }
-    close(pipeEnds[1]);
-    Ending ending;
-    char buffer[512];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
-        ending.standardError.append(buffer, got);
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ending.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return ending;
-}
-
-}  // namespace
 
 class TestStartup : public QObject {
     Q_OBJECT
