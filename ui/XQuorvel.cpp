@@ -4,6 +4,7 @@
 #include "platform/display_check.h"
 #include "platform/open_file_limit.h"
 #include "platform/quorvel_application.h"
+#include "platform/scale_factor.h"
 #include "ui/U_About.h"
 #include "ui/U_XQuorvel.h"
 #include "ui/command_line.h"
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
     if (const QString tooFew = open_file_limit::ensure(); !tooFew.isEmpty()) {
         return refuseToStart(tooFew);
     }
-    if (const QString ignored = startup::dropUnusableScaleFactor(); !ignored.isEmpty()) {
+    if (const QString ignored = scale_factor::dropUnusable(); !ignored.isEmpty()) {
         std::fprintf(stderr, "XQuorvel: %s\n", qPrintable(ignored));
     }
     startup::useOnlyTheUsersSessionBus();

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -96,26 +95,6 @@ QByteArray escapedForDBus(const QByteArray& value) {
 }
 
 }  // namespace
-
-QString dropUnusableScaleFactor() {
-    const char* value = std::getenv("QT_SCALE_FACTOR");
-    if (value == nullptr || *value == '\0') {
-        return {};
-    }
-    char* end = nullptr;
-    const double factor = std::strtod(value, &end);
-    if (*end == '\0' && std::isfinite(factor) && factor >= MinimumScaleFactor &&
-        factor <= MaximumScaleFactor) {
-        return {};
-    }
-    const QString warning =
-        QStringLiteral("ignoring QT_SCALE_FACTOR=%1: not a number from %2 to %3")
-            .arg(QString::fromLocal8Bit(value))
-            .arg(MinimumScaleFactor)
-            .arg(MaximumScaleFactor);
-    unsetenv("QT_SCALE_FACTOR");
-    return warning;
-}
 
 void useOnlyTheUsersSessionBus() {
     if (isSet("DBUS_SESSION_BUS_ADDRESS")) {

@@ -1,22 +1,11 @@
-// What the program checks and sets up before and around its run: a usable
-// scale factor, no session bus of its own making, and a guard that turns
-// Qt's fatal errors into one clear line.
+// What the program sets up before and around its run: no session bus of its
+// own making, and a guard that turns Qt's fatal errors into one clear line.
 #pragma once
 
 #include <QString>
 #include <QtGlobal>
 
 namespace startup {
-
-// The scale factors at which the windows still fit on a large screen and
-// their text can be drawn.
-inline constexpr double MinimumScaleFactor = 0.25;
-inline constexpr double MaximumScaleFactor = 12;
-
-// Removes a QT_SCALE_FACTOR that is not a number in that range (Qt would
-// show the windows too small to see or far too large to fit) and returns
-// the warning to give; empty when the setting is absent or usable.
-QString dropUnusableScaleFactor();
 
 // Without DBUS_SESSION_BUS_ADDRESS, libdbus would start a bus of its own
 // (dbus-launch and a dbus-daemon that outlive the program, files under
