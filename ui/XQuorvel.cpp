@@ -5,6 +5,7 @@
 #include "platform/open_file_limit.h"
 #include "platform/quorvel_application.h"
 #include "platform/scale_factor.h"
+#include "platform/session_bus.h"
 #include "ui/U_About.h"
 #include "ui/U_XQuorvel.h"
 #include "ui/command_line.h"
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
     if (const QString ignored = scale_factor::dropUnusable(); !ignored.isEmpty()) {
         std::fprintf(stderr, "XQuorvel: %s\n", qPrintable(ignored));
     }
-    startup::useOnlyTheUsersSessionBus();
+    session_bus::useOnlyTheUsers();
 
     startup::FatalErrorGuard guard;
     QuorvelApplication application(argc, argv);

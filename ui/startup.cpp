@@ -6,12 +6,7 @@
 #include <QList>
 #include <QStringList>
 
-#include <unistd.h>
-
-#include <cctype>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <utility>
 
 namespace startup {
@@ -75,38 +70,7 @@ void guardMessages(QtMsgType type, const QMessageLogContext& context, const QStr
     previousHandler(type, context, text);
 }
 
-bool isSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-}
-
-// A D-Bus address value escapes every byte outside a small safe set as %XX.
-QByteArray escapedForDBus(const QByteArray& value) {
-    QByteArray escaped;
-    for (const char c : value) {
-        if (std::isalnum(static_cast<unsigned char>(c)) || std::strchr("-_/.\\*", c) != nullptr) {
-            escaped += c;
-        } else {
-            escaped +=
-                '%' + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
-        }
-    }
-    return escaped;
-}
-
 }  // namespace
-
-void useOnlyTheUsersSessionBus() {
-    if (isSet("DBUS_SESSION_BUS_ADDRESS")) {
-        return;
-    }
-    // Where libdbus itself looks first; it would then fall back on starting a bus.
-    const QByteArray runtime = isSet("XDG_RUNTIME_DIR")
-                                   ? QByteArray(std::getenv("XDG_RUNTIME_DIR"))
-                                   : "/run/user/" + QByteArray::number(getuid());
-    const QByteArray address = "unix:path=" + escapedForDBus(runtime + "/bus");
-    setenv("DBUS_SESSION_BUS_ADDRESS", address.constData(), 1);
-}
 
 FatalErrorGuard::FatalErrorGuard() {
     running = false;

@@ -1,17 +1,10 @@
-// What the program sets up before and around its run: no session bus of its
-// own making, and a guard that turns Qt's fatal errors into one clear line.
+// A guard that turns Qt's fatal errors into one clear line.
 #pragma once
 
 #include <QString>
 #include <QtGlobal>
 
 namespace startup {
-
-// Without DBUS_SESSION_BUS_ADDRESS, libdbus would start a bus of its own
-// (dbus-launch and a dbus-daemon that outlive the program, files under
-// ~/.dbus). Point it at the user's bus socket instead, where one lives when
-// there is one; without it the program runs without a session bus.
-void useOnlyTheUsersSessionBus();
 
 // While one exists, a fatal error from Qt prints one line and ends the
 // process with status 1 instead of aborting with a core dump. Until
