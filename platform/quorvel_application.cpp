@@ -5,8 +5,8 @@
 #include <QMessageBox>
 
 #include "platform/foreign_destroy_filter.h"
+#include "platform/program_message.h"
 
-#include <cstdio>
 #include <exception>
 
 QuorvelApplication::QuorvelApplication(int& argc, char** argv)
@@ -85,7 +85,7 @@ void QuorvelApplication::showCurrentException() noexcept {
     }
     auto* application = qobject_cast<QuorvelApplication*>(QCoreApplication::instance());
     if (application == nullptr) {
-        std::fprintf(stderr, "XQuorvel: %s\n", qPrintable(message));
+        program_message::print(message);
         return;
     }
     // Shown once the failing event is over, and without a nested event

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "platform/program_message.h"
+
 namespace command_line {
 namespace {
 
@@ -43,8 +45,9 @@ constexpr QtOption qtOptions[] = {
     {"dograb", QtOption::Flag},
 };
 
+// %1 is the program's name.
 constexpr char helpText[] =
-    "Usage: XQuorvel [Qt options]\n"
+    "Usage: %1 [Qt options]\n"
     "Shows every way to make X = 9 op 3 op 2 op 1 a whole number.\n"
     "\n"
     "Options:\n"
@@ -52,12 +55,13 @@ constexpr char helpText[] =
     "  -v, --version  Displays the program's version and exits.\n"
     "\n"
     "Qt's standard options, such as -platform NAME, -style NAME and -reverse,\n"
-    "are passed on to Qt; XQuorvel(6) lists them.\n";
+    "are passed on to Qt; %1(6) lists them.\n";
 
 CommandLine refuse(const QString& problem) {
     return {
         2, QString(),
-        QStringLiteral("XQuorvel: %1\nTry 'XQuorvel --help' for more information.\n").arg(problem)};
+        program_message::line(problem) + QStringLiteral("Try '%1 --help' for more information.\n")
+                                             .arg(QLatin1String(ProgramName))};
 }
 
 }  // namespace
@@ -98,10 +102,13 @@ CommandLine parse(const QStringList& arguments) {
         }
     }
     if (parser.isSet(help)) {
-        return {0, QString::fromLatin1(helpText), QString()};
+        return {0, QString::fromLatin1(helpText).arg(QLatin1String(ProgramName)), QString()};
     }
     if (parser.isSet(version)) {
-        return {0, QStringLiteral("XQuorvel " QUORVEL_VERSION "\n"), QString()};
+        return {0,
+                QStringLiteral("%1 %2\n").arg(QLatin1String(ProgramName),
+                                              QLatin1String(QUORVEL_VERSION)),
+                QString()};
     }
     CommandLine commandLine;
     for (const QtOption& option : qtOptions) {

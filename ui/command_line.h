@@ -8,6 +8,10 @@
 
 namespace command_line {
 
+// The program's name, which it gives Qt as the application's name before
+// anything else: its messages on standard error start with it.
+inline constexpr char ProgramName[] = "XQuorvel";
+
 // What the command line asks for. The program takes no arguments of its own
 // beyond --help and --version; Qt's standard options (-platform, -style,
 // -reverse and so on) are accepted and left in place for Qt.

@@ -8,6 +8,10 @@ class TestCommandLine : public QObject {
     Q_OBJECT
 
   private slots:
+    // As the program's entry does, so that refusals start with its name.
+    void initTestCase() {
+        QCoreApplication::setApplicationName(QLatin1String(command_line::ProgramName));
+    }
     void commandLine_data();
     void commandLine();
 };

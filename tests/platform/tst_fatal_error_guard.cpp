@@ -1,22 +1,24 @@
-// The checks made before the application object exists, and the guard against fatal errors.
+// Qt's fatal errors as one line naming the cause, and its warnings held until start-up is over.
 #include <QTest>
 
 #include <cstdio>
 
 #include "child_process.h"
+#include "platform/fatal_error_guard.h"
 #include "quorvel_test_main.h"
-#include "ui/startup.h"
 
-class TestStartup : public QObject {
+class TestFatalErrorGuard : public QObject {
     Q_OBJECT
 
   private slots:
+    // The lines start with the program's name as Qt knows it.
+    void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("SomeProgram")); }
     void aFatalErrorEndsWithOneLine_data();
     void aFatalErrorEndsWithOneLine();
     void warningsHeldDuringStartUpArePrintedOnceStarted();
 };
 
-void TestStartup::aFatalErrorEndsWithOneLine_data() {
+void TestFatalErrorGuard::aFatalErrorEndsWithOneLine_data() {
     QTest::addColumn<bool>("started");
     QTest::addColumn<QStringList>("warnings");
     QTest::addColumn<QString>("fatal");
@@ -30,33 +32,34 @@ void TestStartup::aFatalErrorEndsWithOneLine_data() {
                                                "Could not load the Qt platform plugin \"xcb\" in "
                                                "\"\" even though it was found."}
                                 << noPlugin
-                                << "XQuorvel: cannot start: could not connect to display :9\n";
+                                << "SomeProgram: cannot start: could not connect to display :9\n";
     QTest::newRow("no Wayland plugin")
         << false
         << QStringList{"Could not find the Qt platform plugin \"wayland\" in \"\"",
                        "could not connect to display "}
         << noPlugin
-        << "XQuorvel: cannot start: the Wayland platform plugin is missing (install the package "
+        << "SomeProgram: cannot start: the Wayland platform plugin is missing (install the package "
            "qt6-wayland)\n";
     QTest::newRow("no such plugin")
         << false << QStringList{"Could not find the Qt platform plugin \"nosuch\" in \"\""}
-        << noPlugin << "XQuorvel: cannot start: Could not find the Qt platform plugin \"nosuch\"\n";
+        << noPlugin
+        << "SomeProgram: cannot start: Could not find the Qt platform plugin \"nosuch\"\n";
     QTest::newRow("no reason given") << false << QStringList() << noPlugin
-                                     << "XQuorvel: cannot start: no display could be opened\n";
+                                     << "SomeProgram: cannot start: no display could be opened\n";
     QTest::newRow("another error at start-up") << false << QStringList() << "out of sorts"
-                                               << "XQuorvel: cannot start: out of sorts\n";
+                                               << "SomeProgram: cannot start: out of sorts\n";
     QTest::newRow("while running")
         << true << QStringList() << "The Wayland connection broke"
-        << "XQuorvel: stopped by a fatal error: The Wayland connection broke\n";
+        << "SomeProgram: stopped by a fatal error: The Wayland connection broke\n";
 }
 
-void TestStartup::aFatalErrorEndsWithOneLine() {
+void TestFatalErrorGuard::aFatalErrorEndsWithOneLine() {
     QFETCH(bool, started);
     QFETCH(QStringList, warnings);
     QFETCH(QString, fatal);
     QFETCH(QString, line);
     const Ending ending = inChildProcess([&] {
-        startup::FatalErrorGuard guard;
+        FatalErrorGuard guard;
         for (const QString& warning : warnings) {
             qWarning("%s", qPrintable(warning));
         }
@@ -69,9 +72,9 @@ void TestStartup::aFatalErrorEndsWithOneLine() {
     QCOMPARE(QString::fromUtf8(ending.standardError), line);
 }
 
-void TestStartup::warningsHeldDuringStartUpArePrintedOnceStarted() {
+void TestFatalErrorGuard::warningsHeldDuringStartUpArePrintedOnceStarted() {
     const Ending ending = inChildProcess([] {
-        startup::FatalErrorGuard guard;
+        FatalErrorGuard guard;
         qWarning("said while starting");
         std::fputs("started\n", stderr);
         guard.started();
@@ -86,5 +89,5 @@ void TestStartup::warningsHeldDuringStartUpArePrintedOnceStarted() {
              qPrintable(said));
 }
 
-QUORVEL_TEST_MAIN(TestStartup)
-#include "tst_startup.moc"
+QUORVEL_TEST_MAIN(TestFatalErrorGuard)
+#include "tst_fatal_error_guard.moc"

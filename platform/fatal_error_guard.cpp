@@ -1,0 +1,82 @@
+// Holds Qt's messages until start-up is over and turns a fatal one into a reason.
+#include "platform/fatal_error_guard.h"
+
+#include <QStringList>
+
+#include <cstdlib>
+#include <utility>
+
+#include "platform/program_message.h"
+
+FatalErrorGuard* FatalErrorGuard::current_ = nullptr;
+
+FatalErrorGuard::FatalErrorGuard()
+    : outer_(std::exchange(current_, this)),
+      previousHandler_(qInstallMessageHandler(handleMessage)) {}
+
+FatalErrorGuard::~FatalErrorGuard() {
+    started();
+    qInstallMessageHandler(previousHandler_);
+    current_ = outer_;
+}
+
+void FatalErrorGuard::started() {
+    QList<HeldMessage> held;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        running_ = true;
+        held = std::exchange(held_, {});
+    }
+    for (const HeldMessage& message : held) {
+        const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+        previousHandler_(message.type, context, message.text);
+    }
+}
+
+void FatalErrorGuard::handleMessage(QtMsgType type, const QMessageLogContext& context,
+                                    const QString& text) {
+    current_->handle(type, context, text);
+}
+
+void FatalErrorGuard::handle(QtMsgType type, const QMessageLogContext& context,
+                             const QString& text) {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (type == QtFatalMsg) {
+            program_message::print(running_
+                                       ? QStringLiteral("stopped by a fatal error: ") + text
+                                       : QStringLiteral("cannot start: ") + startupFailure(text));
+            std::_Exit(1);
+        }
+        if (!running_) {
+            held_.append({type, QByteArray(context.category), text});
+            return;
+        }
+    }
+    previousHandler_(type, context, text);
+}
+
+// Qt's own words for a failed start end in "Reinstalling the application may
+// fix this problem", which misleads: the cause is in the warnings before it.
+QString FatalErrorGuard::startupFailure(const QString& fatal) const {
+    if (!fatal.contains(QLatin1String("no Qt platform plugin could be initialized"))) {
+        return fatal;
+    }
+    QStringList reasons;
+    for (const HeldMessage& message : held_) {
+        if (message.text.contains(
+                QLatin1String("Could not find the Qt platform plugin \"wayland"))) {
+            return QStringLiteral(
+                "the Wayland platform plugin is missing (install the package qt6-wayland)");
+        }
+        // "Could not load the Qt platform plugin ... even though it was found"
+        // follows the reason it could not.
+        if (!message.text.startsWith(QLatin1String("Could not load the Qt platform plugin"))) {
+            reasons << message.text.trimmed().remove(QLatin1String(" in \"\""));
+        }
+    }
+    if (reasons.isEmpty()) {
+        return QStringLiteral("no display could be opened");
+    }
+    return reasons.join(QLatin1String("; "));
+}

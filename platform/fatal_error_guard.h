@@ -1,0 +1,48 @@
+// Qt's fatal errors as one line and a plain exit status instead of a core dump.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <mutex>
+
+// While one exists, a fatal error from Qt prints one line (program_message)
+// and ends the process with status 1 instead of aborting with a core dump.
+// Until started() is called, Qt's warnings are held back: when start-up fails
+// they are boiled down into the reason given ("could not connect to display
+// :5", a missing Wayland plugin), and once it succeeds they are printed as usual.
+class FatalErrorGuard {
+  public:
+    FatalErrorGuard();
+    ~FatalErrorGuard();
+    FatalErrorGuard(const FatalErrorGuard&) = delete;
+    FatalErrorGuard& operator=(const FatalErrorGuard&) = delete;
+
+    // The windows exist and the event loop is about to run.
+    void started();
+
+  private:
+    // A message Qt gave while the program was starting.
+    struct HeldMessage {
+        QtMsgType type;
+        QByteArray category;
+        QString text;
+    };
+
+    // Qt takes a plain function as its message handler, which finds the
+    // guard in force through `current_`.
+    static void handleMessage(QtMsgType type, const QMessageLogContext& context,
+                              const QString& text);
+    void handle(QtMsgType type, const QMessageLogContext& context, const QString& text);
+    QString startupFailure(const QString& fatal) const;
+
+    static FatalErrorGuard* current_;
+    FatalErrorGuard* outer_;
+    QtMessageHandler previousHandler_;
+    // Qt's threads may give messages too.
+    mutable std::mutex mutex_;
+    bool running_ = false;
+    QList<HeldMessage> held_;
+};
