@@ -1,7 +1,6 @@
 // Window ownership, the event loop and the default display of exceptions.
 #include "platform/quorvel_application.h"
 
-#include <QFont>
 #include <QMessageBox>
 
 #include "platform/foreign_destroy_filter.h"
@@ -14,18 +13,6 @@ QuorvelApplication::QuorvelApplication(int& argc, char** argv)
       destroyFilter_(std::make_unique<ForeignDestroyFilter>(
           [this](WId window) { formDestroyedElsewhere(window); })) {
     installNativeEventFilter(destroyFilter_.get());
-    // The windows are laid out in "MS Sans Serif", which Linux desktops do not
-    // have. Liberation Sans (or Arimo, its twin) has nearly its metrics;
-    // DejaVu Sans Condensed still fits the layout; DejaVu Sans, wider, is the
-    // last resort.
-    QFont::insertSubstitutions(
-        QStringLiteral("MS Sans Serif"),
-        {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-         QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
-    // The layout's font is the program's default too, for the title bar Qt
-    // draws on Wayland and for message boxes. One family for everything
-    // also spares start-up a second, slow search for fall-back fonts.
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 }
 
 QuorvelApplication::~QuorvelApplication() {

@@ -12,6 +12,7 @@
 #include "platform/readable_colours.h"
 #include "platform/window_frame.h"
 #include "ui/accessible_interfaces.h"
+#include "ui/layout_font.h"
 #include "ui_U_About.h"
 
 TAboutBox* AboutBox = nullptr;
@@ -33,6 +34,7 @@ QWidget* ownerOf(const QWidget* box) {
 TAboutBox::TAboutBox(QWidget* parent, const QString& picture)
     : QDialog(parent), ui(std::make_unique<Ui::TAboutBox>()), picture_(picture) {
     installAccessibleInterfaces();
+    useLayoutFont();
     QWidget* owner = ownerOf(this);
     if (owner != nullptr && !owner->isVisible()) {
         afterFirstFrame(owner, this, [this] { build(); });

@@ -15,6 +15,7 @@
 #include "ui/U_About.h"
 #include "ui/accessible_interfaces.h"
 #include "ui/announcer.h"
+#include "ui/layout_font.h"
 #include "ui_U_XQuorvel.h"
 
 TForm1* Form1 = nullptr;
@@ -22,6 +23,7 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), announcer_(new Announcer(this)) {
     installAccessibleInterfaces();
+    useLayoutFont();
     ui->setupUi(this);
     // A fixed-size window: no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
