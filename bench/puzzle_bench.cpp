@@ -12,15 +12,17 @@
 
 namespace {
 
-constexpr std::int32_t AllLo = -1000000;
-constexpr std::int32_t AllHi = 100000;
+using puzzle::AllResultsHi;
+using puzzle::AllResultsLo;
+using puzzle::ZeroToNineHi;
+using puzzle::ZeroToNineLo;
 
 void BM_EvaluateAllChoices(benchmark::State& state) {
     for (auto _ : state) {
         std::int32_t sum = 0;
-        for (std::int32_t op1 = 1; op1 <= 4; ++op1) {
-            for (std::int32_t op2 = 1; op2 <= 4; ++op2) {
-                for (std::int32_t op3 = 1; op3 <= 4; ++op3) {
+        for (std::int32_t op1 = puzzle::Addition; op1 <= puzzle::Division; ++op1) {
+            for (std::int32_t op2 = puzzle::Addition; op2 <= puzzle::Division; ++op2) {
+                for (std::int32_t op3 = puzzle::Addition; op3 <= puzzle::Division; ++op3) {
                     sum += puzzle::Evaluate(op1, op2, op3);
                 }
             }
@@ -38,7 +40,9 @@ void BM_CollectResults(benchmark::State& state) {
         benchmark::DoNotOptimize(puzzle::CollectResults(lo, hi));
     }
 }
-BENCHMARK(BM_CollectResults)->Args({0, 9})->Args({AllLo, AllHi});
+BENCHMARK(BM_CollectResults)
+    ->Args({ZeroToNineLo, ZeroToNineHi})
+    ->Args({AllResultsLo, AllResultsHi});
 
 // The same evaluations and formatting, sorted by plain byte comparison.
 void BM_CollectResultsByteOrderFloor(benchmark::State& state) {
@@ -50,7 +54,9 @@ void BM_CollectResultsByteOrderFloor(benchmark::State& state) {
         benchmark::DoNotOptimize(lines);
     }
 }
-BENCHMARK(BM_CollectResultsByteOrderFloor)->Args({0, 9})->Args({AllLo, AllHi});
+BENCHMARK(BM_CollectResultsByteOrderFloor)
+    ->Args({ZeroToNineLo, ZeroToNineHi})
+    ->Args({AllResultsLo, AllResultsHi});
 
 // ICU keeps the rules it has loaded, so this is the cost of every collator after
 // the first; the first in a process also loads them (a fraction of a millisecond).

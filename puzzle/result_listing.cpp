@@ -38,16 +38,20 @@ std::vector<std::string> CollectUnsortedResults(std::int32_t lo, std::int32_t hi
     return lines;
 }
 
-std::vector<std::string> CollectResults(std::int32_t lo, std::int32_t hi) {
+std::vector<std::string> CollectResults(std::int32_t lo, std::int32_t hi,
+                                        const LineCollator& collator) {
     std::vector<std::string> lines = CollectUnsortedResults(lo, hi);
     if (lines.size() >= 2) {
-        const LineCollator& collator = UserLineCollator();
         std::sort(lines.begin(), lines.end(),
                   [&collator](const std::string& a, const std::string& b) {
                       return collator.Less(a, b);
                   });
     }
     return lines;
+}
+
+std::vector<std::string> CollectResults(std::int32_t lo, std::int32_t hi) {
+    return CollectResults(lo, hi, UserLineCollator());
 }
 
 }  // namespace puzzle

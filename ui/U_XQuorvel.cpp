@@ -61,11 +61,11 @@ void TForm1::moveEvent(QMoveEvent* event) {
 TForm1::~TForm1() = default;
 
 void TForm1::OneNineBtnClick() {
-    QuorvelApplication::handle([this] { ShowResults(0, 9); });
+    QuorvelApplication::handle([this] { ShowResults(puzzle::ZeroToNineLo, puzzle::ZeroToNineHi); });
 }
 
 void TForm1::AllBtnClick() {
-    QuorvelApplication::handle([this] { ShowResults(AllResultsLo, AllResultsHi); });
+    QuorvelApplication::handle([this] { ShowResults(puzzle::AllResultsLo, puzzle::AllResultsHi); });
 }
 
 void TForm1::AboutBtnClick() {

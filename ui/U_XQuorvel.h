@@ -16,9 +16,6 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
   public:
-    // The ranges of the two listing buttons. Not symmetric, by design.
-    static constexpr std::int32_t AllResultsLo = -1000000;
-    static constexpr std::int32_t AllResultsHi = 100000;
     // The top-left corner of the window's frame as laid out.
     static constexpr QPoint LaidOutPlace{339, 209};
 

@@ -161,7 +161,7 @@ void TestMainWindow::listingButtons_data() {
     QTest::addColumn<int>("hi");
     QTest::addColumn<int>("lines");
     QTest::newRow("0 to 9") << "OneNineBtn" << 0 << 9 << 25;
-    QTest::newRow("all") << "AllBtn" << int(TForm1::AllResultsLo) << int(TForm1::AllResultsHi)
+    QTest::newRow("all") << "AllBtn" << int(puzzle::AllResultsLo) << int(puzzle::AllResultsHi)
                          << 48;
 }
 
