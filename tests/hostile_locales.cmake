@@ -1,9 +1,10 @@
 # The locale settings the listing is tried under: what users' machines have,
 # and what no machine should have but some do. Each entry is a name, the
 # collation the listing must then use, and the settings made on top of an
-# environment without LC_ALL, LC_COLLATE and LANG. The engine's tests run
-# once per entry (tests/puzzle), the window tests too (e2e/hostile_environment.sh,
-# which reads the same list from the build tree).
+# environment without LC_ALL, LC_COLLATE and LANG. The engine's tests make
+# each setting in turn in one process (tests/puzzle/collation_test.cpp), the
+# window tests run once per entry (e2e/hostile_environment.sh); both read the
+# list from the build tree.
 string(REPEAT "de_DE" 20000 very_long)
 string(ASCII 255 254 128 garbage_prefix)
 string(ASCII 1 127 garbage_suffix)

@@ -8,10 +8,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "puzzle/result_listing.h"
+#include "zero_to_nine_lines.h"
 
 namespace {
 
@@ -61,7 +66,8 @@ TEST(Collation, CaseIsFoldedAndTiesGoByBytes) {
 // A collator must give a strict total order that puts the lines in
 // ascending order of X, whatever it does with the operators.
 testing::AssertionResult OrdersResultLinesByValue(const LineCollator& collator) {
-    std::vector<std::string> lines = puzzle::CollectUnsortedResults(-1000000, 100000);
+    std::vector<std::string> lines =
+        puzzle::CollectUnsortedResults(puzzle::AllResultsLo, puzzle::AllResultsHi);
     if (lines.size() != 48u) {
         return testing::AssertionFailure() << lines.size() << " lines instead of 48";
     }
@@ -88,24 +94,42 @@ testing::AssertionResult OrdersResultLinesByValue(const LineCollator& collator) 
     return testing::AssertionSuccess();
 }
 
-class CollationLocale : public testing::TestWithParam<const char*> {};
+// A locale id, as CollationLocaleId makes it of a setting, and the
+// collation the listing is then sorted in.
+struct LocaleCase {
+    const char* setting;
+    const char* collation;
+};
+
+class CollationLocale : public testing::TestWithParam<LocaleCase> {};
 
 TEST_P(CollationLocale, OrdersResultLinesByValue) {
-    EXPECT_TRUE(OrdersResultLinesByValue(
-        LineCollator(puzzle::CollationLocaleId(GetParam(), nullptr, nullptr))));
+    const LineCollator collator(puzzle::CollationLocaleId(GetParam().setting, nullptr, nullptr));
+    EXPECT_EQ(collator.LocaleName(), GetParam().collation);
+    EXPECT_TRUE(OrdersResultLinesByValue(collator));
 }
 
+// Keywords are dropped from the locale ("en-u-kr-digit-space" is "en"), so
+// none reorders digits and spaces, weighs numbers by value, ignores spaces
+// or changes strength or case.
 INSTANTIATE_TEST_SUITE_P(
     Locales, CollationLocale,
-    testing::Values("", "C", "en_US.UTF-8", "de_DE.UTF-8", "tr_TR.UTF-8", "sv_SE.UTF-8",
-                    "th_TH.UTF-8", "ja_JP.UTF-8", "ar_EG.UTF-8", "xx_YY.UTF-8", "zz",
-                    // Unicode extension keywords, as a locale setting may carry them.
-                    "en-u-kr-digit-space", "en_US-u-kr-digit-space", "en-u-kr-latn-digit",
-                    "en-u-kn-true", "en-u-ka-shifted", "en-u-kf-upper", "en-u-ks-level1",
-                    "en-u-kc-true", "en-u-kb-true", "de-u-co-phonebk", "en-u-co-search",
-                    "en-u-kr-digit-space-kn-true-ka-shifted-ks-level1"),
-    [](const testing::TestParamInfo<const char*>& info) {
-        std::string name = *info.param ? info.param : "unset";
+    testing::Values(LocaleCase{"", "root"}, LocaleCase{"C", "root"},
+                    LocaleCase{"en_US.UTF-8", "en_US"}, LocaleCase{"de_DE.UTF-8", "de"},
+                    LocaleCase{"tr_TR.UTF-8", "tr"}, LocaleCase{"sv_SE.UTF-8", "sv"},
+                    LocaleCase{"th_TH.UTF-8", "th"}, LocaleCase{"ja_JP.UTF-8", "ja"},
+                    LocaleCase{"ar_EG.UTF-8", "ar"}, LocaleCase{"xx_YY.UTF-8", "root"},
+                    LocaleCase{"zz", "root"}, LocaleCase{"en-u-kr-digit-space", "en"},
+                    LocaleCase{"en_US-u-kr-digit-space", "en_US"},
+                    LocaleCase{"en-u-kr-latn-digit", "en"}, LocaleCase{"en-u-kn-true", "en"},
+                    LocaleCase{"en-u-ka-shifted", "en"}, LocaleCase{"en-u-kf-upper", "en"},
+                    LocaleCase{"en-u-ks-level1", "en"}, LocaleCase{"en-u-kc-true", "en"},
+                    LocaleCase{"en-u-kb-true", "en"}, LocaleCase{"de-u-co-phonebk", "de"},
+                    LocaleCase{"en-u-co-search", "en"},
+                    LocaleCase{"sv_SE-u-co-search-kn-true", "sv"},
+                    LocaleCase{"en-u-kr-digit-space-kn-true-ka-shifted-ks-level1", "en"}),
+    [](const testing::TestParamInfo<LocaleCase>& info) {
+        std::string name = *info.param.setting ? info.param.setting : "unset";
         std::replace_if(
             name.begin(), name.end(),
             [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
@@ -140,30 +164,58 @@ TEST(Collation, NoLocaleOrKeywordBreaksTheOrder) {
     }
 }
 
-TEST(Collation, KeywordsAreDroppedFromTheLocale) {
-    EXPECT_EQ(LineCollator("en-u-kr-digit-space").LocaleName(), "en");
-    EXPECT_EQ(LineCollator("de@collation=phonebook").LocaleName(), "de");
-    EXPECT_EQ(LineCollator("sv_SE-u-co-search-kn-true").LocaleName(), "sv");
-}
-
-TEST(Collation, UnknownLocalesFallBackToRoot) {
-    for (const char* id : {"xx_YY", "zz", "qqq_ZZ"}) {
-        EXPECT_EQ(LineCollator(id).LocaleName(), "root") << id;
+// What each locale setting of CTest's list (tests/hostile_locales.cmake:
+// users' machines and hostile ones) makes of the listing: the collation the
+// environment chooses, the known lines for 0 to 9, and ascending order of X.
+// The settings are made in this process, one after the other, on an
+// environment without LC_ALL, LC_COLLATE and LANG, and then undone.
+TEST(Collation, EachLocaleSettingChoosesItsCollation) {
+    struct Setting {
+        std::string name;
+        std::string collation;
+        std::vector<std::pair<std::string, std::string>> variables;
+    };
+    std::ifstream list(QUORVEL_HOSTILE_LOCALES, std::ios::binary);
+    std::vector<Setting> settings;
+    for (std::string line; std::getline(list, line);) {
+        std::istringstream fields(line);
+        Setting setting;
+        std::getline(fields, setting.name, '|');
+        std::getline(fields, setting.collation, '|');
+        for (std::string variable; std::getline(fields, variable, ' ');) {
+            const std::size_t equals = variable.find('=');
+            setting.variables.emplace_back(variable.substr(0, equals), variable.substr(equals + 1));
+        }
+        settings.push_back(setting);
     }
-    EXPECT_EQ(LineCollator("").LocaleName(), "root");
-    EXPECT_EQ(LineCollator("de_DE").LocaleName(), "de");
-    EXPECT_EQ(LineCollator("sv_SE").LocaleName(), "sv");
-}
+    ASSERT_GE(settings.size(), 20u) << "read from " << QUORVEL_HOSTILE_LOCALES;
 
-// The listing's own collator follows this process's environment. CTest runs
-// this suite once per locale setting and says which collation it must give.
-TEST(Collation, UserCollatorFollowsTheEnvironment) {
-    const char* expected = std::getenv("QUORVEL_EXPECTED_COLLATION");
-    if (expected == nullptr) {
-        GTEST_SKIP() << "QUORVEL_EXPECTED_COLLATION is not set; CTest sets it for each locale";
+    const char* const names[] = {"LC_ALL", "LC_COLLATE", "LANG"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* name : names) {
+        const char* value = std::getenv(name);
+        saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
     }
-    EXPECT_EQ(puzzle::UserLineCollator().LocaleName(), expected);
-    EXPECT_EQ(&puzzle::UserLineCollator(), &puzzle::UserLineCollator());
+    const std::vector<std::string> zero_to_nine(ZeroToNineLines.begin(), ZeroToNineLines.end());
+    for (const Setting& setting : settings) {
+        for (const char* name : names) {
+            unsetenv(name);
+        }
+        for (const auto& [name, value] : setting.variables) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+        const LineCollator collator(puzzle::CollationLocaleIdFromEnvironment());
+        EXPECT_EQ(collator.LocaleName(), setting.collation) << setting.name;
+        EXPECT_EQ(puzzle::CollectResults(0, 9, collator), zero_to_nine) << setting.name;
+        EXPECT_TRUE(OrdersResultLinesByValue(collator)) << setting.name;
+    }
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i]) {
+            setenv(names[i], saved[i]->c_str(), 1);
+        } else {
+            unsetenv(names[i]);
+        }
+    }
 }
 
 }  // namespace

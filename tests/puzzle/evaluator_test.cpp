@@ -7,6 +7,7 @@
 #include <map>
 
 #include "exact_arithmetic.h"
+#include "known_values.h"
 
 namespace {
 
@@ -17,9 +18,9 @@ using puzzle::NoIntegerResult;
 
 template <typename F>
 void ForEachChoice(F visit) {
-    for (std::int32_t op1 = 1; op1 <= 4; ++op1) {
-        for (std::int32_t op2 = 1; op2 <= 4; ++op2) {
-            for (std::int32_t op3 = 1; op3 <= 4; ++op3) {
+    for (std::int32_t op1 = puzzle::Addition; op1 <= puzzle::Division; ++op1) {
+        for (std::int32_t op2 = puzzle::Addition; op2 <= puzzle::Division; ++op2) {
+            for (std::int32_t op3 = puzzle::Addition; op3 <= puzzle::Division; ++op3) {
                 visit(op1, op2, op3);
             }
         }
@@ -28,7 +29,9 @@ void ForEachChoice(F visit) {
 
 TEST(Evaluator, EveryChoiceMatchesExactArithmetic) {
     ForEachChoice([](std::int32_t op1, std::int32_t op2, std::int32_t op3) {
-        const Rational exact = ExactValue("+-*/"[op1 - 1], "+-*/"[op2 - 1], "+-*/"[op3 - 1]);
+        using puzzle::OperatorSymbols;
+        const Rational exact =
+            ExactValue(OperatorSymbols[op1], OperatorSymbols[op2], OperatorSymbols[op3]);
         const std::int32_t expected =
             exact.den == 1 ? static_cast<std::int32_t>(exact.num) : NoIntegerResult;
         EXPECT_EQ(Evaluate(op1, op2, op3), expected) << "ops " << op1 << op2 << op3;
@@ -47,32 +50,8 @@ TEST(Evaluator, ValueCountsOverAllChoices) {
     ForEachChoice([&counts](std::int32_t op1, std::int32_t op2, std::int32_t op3) {
         ++counts[Evaluate(op1, op2, op3)];
     });
-    const std::map<std::int32_t, int> expected{{NoIntegerResult, 16},
-                                               {0, 1},
-                                               {1, 2},
-                                               {2, 2},
-                                               {3, 3},
-                                               {4, 4},
-                                               {5, 4},
-                                               {6, 3},
-                                               {7, 2},
-                                               {8, 2},
-                                               {9, 2},
-                                               {10, 2},
-                                               {11, 1},
-                                               {13, 1},
-                                               {14, 3},
-                                               {15, 3},
-                                               {16, 1},
-                                               {24, 1},
-                                               {25, 2},
-                                               {26, 1},
-                                               {28, 1},
-                                               {29, 2},
-                                               {30, 1},
-                                               {53, 1},
-                                               {54, 2},
-                                               {55, 1}};
+    std::map<std::int32_t, int> expected = WholeValueCounts;
+    expected[NoIntegerResult] = FractionalChoices;
     EXPECT_EQ(counts, expected);
 }
 
@@ -99,8 +78,8 @@ TEST(Evaluator, KnownValues) {
 }
 
 TEST(Evaluator, FinalTimesOrDividedByOneAgree) {
-    for (std::int32_t op1 = 1; op1 <= 4; ++op1) {
-        for (std::int32_t op2 = 1; op2 <= 4; ++op2) {
+    for (std::int32_t op1 = puzzle::Addition; op1 <= puzzle::Division; ++op1) {
+        for (std::int32_t op2 = puzzle::Addition; op2 <= puzzle::Division; ++op2) {
             EXPECT_EQ(Evaluate(op1, op2, puzzle::Multiplication),
                       Evaluate(op1, op2, puzzle::Division))
                 << "ops " << op1 << op2;

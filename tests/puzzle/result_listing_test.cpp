@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <set>
@@ -12,82 +13,82 @@
 #include <vector>
 
 #include "exact_arithmetic.h"
+#include "known_values.h"
+#include "puzzle/collation.h"
 #include "puzzle/evaluator.h"
 #include "zero_to_nine_lines.h"
 
 namespace {
 
+using puzzle::AllResultsHi;
+using puzzle::AllResultsLo;
 using puzzle::CollectResults;
+using puzzle::LineCollator;
+using Lines = std::vector<std::string>;
 
-constexpr std::int32_t AllLo = -1000000;
-constexpr std::int32_t AllHi = 100000;
+// ICU's root collation; the listing's order in other collations is
+// checked in collation_test.cpp.
+const LineCollator& Root() {
+    static const LineCollator root("");
+    return root;
+}
 
 std::int32_t ValueOf(const std::string& line) { return std::stoi(line.substr(0, 4)); }
 
-std::map<std::int32_t, int> ValueCounts(const std::vector<std::string>& lines) {
-    std::map<std::int32_t, int> counts;
-    for (const std::string& line : lines) {
-        ++counts[ValueOf(line)];
-    }
-    return counts;
-}
-
-TEST(ResultListing, LineCountsPerRange) {
+// Ranges with no line, one line or a few, and how many the larger ones give.
+TEST(ResultListing, LinesPerRange) {
     struct Case {
         const char* name;
         std::int32_t lo, hi;
-        std::size_t lines;
+        std::size_t count;
+        Lines lines;  // all of them, where there are few
     };
     constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
     constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
     const Case cases[] = {
-        {"zero to nine", 0, 9, 25},
-        {"all results", AllLo, AllHi, 48},
-        {"whole int32 range", Min, Max, 48},
-        {"no value occurs", 17, 23, 0},
-        {"lo above hi", 9, 0, 0},
-        {"only the sentinel", puzzle::NoIntegerResult, puzzle::NoIntegerResult, 0},
-        {"negative only", AllLo, -1, 0},
-        {"one value", 55, 55, 1},
-        {"one value, four ways", 4, 4, 4},
+        {"zero to nine", puzzle::ZeroToNineLo, puzzle::ZeroToNineHi, 25, {}},
+        {"all results", AllResultsLo, AllResultsHi, 48, {}},
+        {"whole int32 range", Min, Max, 48, {}},
+        {"no value occurs", 17, 23, 0, {}},
+        {"lo above hi", 9, 0, 0, {}},
+        {"only the sentinel", puzzle::NoIntegerResult, puzzle::NoIntegerResult, 0, {}},
+        {"negative only", AllResultsLo, -1, 0, {}},
+        {"the largest value", 55, 55, 1, {"  55 = 9 * 3 * 2 + 1 "}},
+        {"the smallest value", 0, 0, 1, {"   0 = 9 / 3 - 2 - 1 "}},
+        {"one value, four ways", 4, 4, 4, {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CollectResults(c.lo, c.hi).size(), c.lines) << c.name;
+        const Lines lines = CollectResults(c.lo, c.hi, Root());
+        EXPECT_EQ(lines.size(), c.count) << c.name;
+        if (!c.lines.empty()) {
+            EXPECT_EQ(lines, c.lines) << c.name;
+        }
     }
 }
 
-TEST(ResultListing, ZeroToNineHasTheKnownValueCounts) {
-    const std::map<std::int32_t, int> expected{{0, 1}, {1, 2}, {2, 2}, {3, 3}, {4, 4},
-                                               {5, 4}, {6, 3}, {7, 2}, {8, 2}, {9, 2}};
-    EXPECT_EQ(ValueCounts(CollectResults(0, 9)), expected);
+TEST(ResultListing, AllResultsHaveTheKnownValueCounts) {
+    std::map<std::int32_t, int> counts;
+    for (const std::string& line : CollectResults(AllResultsLo, AllResultsHi, Root())) {
+        ++counts[ValueOf(line)];
+    }
+    EXPECT_EQ(counts, WholeValueCounts);
 }
 
-TEST(ResultListing, AllResultsCoverEveryWholeValueOnce) {
-    const std::vector<std::string> lines = CollectResults(AllLo, AllHi);
-    const std::map<std::int32_t, int> expected{
-        {0, 1},  {1, 2},  {2, 2},  {3, 3},  {4, 4},  {5, 4},  {6, 3},  {7, 2},  {8, 2},
-        {9, 2},  {10, 2}, {11, 1}, {13, 1}, {14, 3}, {15, 3}, {16, 1}, {24, 1}, {25, 2},
-        {26, 1}, {28, 1}, {29, 2}, {30, 1}, {53, 1}, {54, 2}, {55, 1}};
-    EXPECT_EQ(ValueCounts(lines), expected);
-    EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), lines.size());
-    for (const std::string& line : lines) {
-        EXPECT_NE(line[13], '/') << "3 / 2 is never whole: " << line;
-    }
+TEST(ResultListing, ZeroToNineGivesTheKnownLinesInOrder) {
+    const Lines expected(ZeroToNineLines.begin(), ZeroToNineLines.end());
+    EXPECT_EQ(CollectResults(puzzle::ZeroToNineLo, puzzle::ZeroToNineHi, Root()), expected);
 }
 
-TEST(ResultListing, LinesAreInAscendingOrderOfValue) {
-    for (const auto& [lo, hi] : {std::pair{0, 9}, std::pair{AllLo, AllHi}}) {
-        const std::vector<std::string> lines = CollectResults(lo, hi);
-        EXPECT_TRUE(std::is_sorted(
-            lines.begin(), lines.end(),
-            [](const std::string& a, const std::string& b) { return ValueOf(a) < ValueOf(b); }))
-            << "range " << lo << ".." << hi;
-    }
+TEST(ResultListing, AllResultsAreInAscendingOrderOfValue) {
+    const Lines lines = CollectResults(AllResultsLo, AllResultsHi, Root());
+    EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
+        return ValueOf(a) < ValueOf(b);
+    }));
 }
 
 TEST(ResultListing, SortingOnlyReordersTheLinesInLoopOrder) {
-    std::vector<std::string> sorted = CollectResults(AllLo, AllHi);
-    std::vector<std::string> unsorted = puzzle::CollectUnsortedResults(AllLo, AllHi);
+    Lines sorted = CollectResults(AllResultsLo, AllResultsHi, Root());
+    Lines unsorted = puzzle::CollectUnsortedResults(AllResultsLo, AllResultsHi);
     ASSERT_EQ(unsorted.size(), 48u);
     EXPECT_EQ(unsorted.front(), "  15 = 9 + 3 + 2 + 1 ");
     EXPECT_EQ(unsorted.back(), "   6 = 9 / 3 * 2 / 1 ");
@@ -96,25 +97,11 @@ TEST(ResultListing, SortingOnlyReordersTheLinesInLoopOrder) {
     EXPECT_EQ(sorted, unsorted);
 }
 
-TEST(ResultListing, LineText) {
-    EXPECT_EQ(CollectResults(55, 55), std::vector<std::string>{"  55 = 9 * 3 * 2 + 1 "});
-    EXPECT_EQ(CollectResults(0, 0), std::vector<std::string>{"   0 = 9 / 3 - 2 - 1 "});
-    for (const std::string& line : CollectResults(AllLo, AllHi)) {
-        EXPECT_EQ(line.size(), 21u) << '"' << line << '"';
-    }
-}
-
-TEST(ResultListing, ZeroToNineGivesTheKnownLinesInOrder) {
-    const std::vector<std::string> expected(ZeroToNineLines.begin(), ZeroToNineLines.end());
-    EXPECT_EQ(CollectResults(0, 9), expected);
-}
-
 // Each line's operators, read back from its text and worked out exactly,
-// give the value the line starts with.
+// give the value the line starts with; no choice is listed twice.
 TEST(ResultListing, EveryLineShowsHowItsValueIsMade) {
-    const std::vector<std::string> lines = CollectResults(AllLo, AllHi);
     std::set<std::string> choices;
-    for (const std::string& line : lines) {
+    for (const std::string& line : CollectResults(AllResultsLo, AllResultsHi, Root())) {
         ASSERT_EQ(line.substr(4, 5), " = 9 ") << line;
         const char op1 = line[9], op2 = line[13], op3 = line[17];
         EXPECT_EQ(line.substr(10, 3) + line.substr(14, 3) + line.substr(18), " 3  2  1 ") << line;
@@ -127,8 +114,9 @@ TEST(ResultListing, EveryLineShowsHowItsValueIsMade) {
 }
 
 TEST(ResultListing, RepeatedCallsGiveTheSameLines) {
-    EXPECT_EQ(CollectResults(0, 9), CollectResults(0, 9));
-    EXPECT_EQ(CollectResults(AllLo, AllHi), CollectResults(AllLo, AllHi));
+    EXPECT_EQ(CollectResults(0, 9, Root()), CollectResults(0, 9, Root()));
+    EXPECT_EQ(CollectResults(AllResultsLo, AllResultsHi, Root()),
+              CollectResults(AllResultsLo, AllResultsHi, Root()));
 }
 
 TEST(ResultListing, WideValuesAreWrittenInFull) {
@@ -144,6 +132,26 @@ TEST(ResultListing, WideValuesAreWrittenInFull) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(puzzle::FormatResultLine(c.value, 1, 2, 3), c.line);
+    }
+}
+
+// CollectResults(lo, hi) sorts in the collation of the process's
+// environment, made once. CTest runs this with no locale set, and again in a
+// process of its own under en_US_POSIX, which orders lines of equal value
+// unlike root ("3 = 9 - 3 * 2 * 1" first); it names the collation to expect.
+TEST(ResultListing, SortsInTheUsersCollation) {
+    const char* expected = std::getenv("QUORVEL_EXPECTED_COLLATION");
+    if (expected == nullptr) {
+        GTEST_SKIP() << "QUORVEL_EXPECTED_COLLATION is not set; CTest sets it";
+    }
+    EXPECT_EQ(puzzle::UserLineCollator().LocaleName(), expected);
+    const Lines lines = CollectResults(puzzle::ZeroToNineLo, puzzle::ZeroToNineHi);
+    EXPECT_EQ(lines,
+              CollectResults(puzzle::ZeroToNineLo, puzzle::ZeroToNineHi, LineCollator(expected)));
+    if (std::string(expected) != "root") {
+        const Lines rootOrder(ZeroToNineLines.begin(), ZeroToNineLines.end());
+        EXPECT_NE(lines, rootOrder) << "a collation that orders equal values as root does "
+                                       "cannot show which collator was used";
     }
 }
 
