@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -85,6 +86,44 @@ class MaximiseRefusal : public QObject {
     bool lifted_ = false;
 };
 
+// Moves a window's frame inside its screen, as near `wanted` as it fits.
+void moveFrameInside(QWidget* window, QPoint wanted) {
+    const QSize frame = window->size().grownBy(margins(window));
+    const QPoint placed = placeInside(wanted, frame, window->screen()->availableGeometry());
+    if (placed != window->frameGeometry().topLeft()) {
+        window->move(placed);
+    }
+}
+
+// Places a window once more, on its first move after it has been framed.
+class PlacementOnceFramed : public QObject {
+  public:
+    explicit PlacementOnceFramed(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Move && !margins(window_).isNull()) {
+            window_->removeEventFilter(this);
+            // Once the move is over: while it is delivered, some platforms
+            // (Qt's offscreen one) still report the frame at the client's
+            // place less the margins, not where it is going to be.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    moveFrameInside(window_, window_->frameGeometry().topLeft());
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+};
+
 }  // namespace
 
 QMargins margins(const QWidget* window) {
@@ -101,6 +140,11 @@ QPoint placeInside(QPoint wanted, QSize size, const QRect& available) {
     placed.moveLeft(qMax(placed.left(), available.left()));
     placed.moveTop(qMax(placed.top(), available.top()));
     return placed.topLeft();
+}
+
+void keepFrameOnScreen(QWidget* window, QPoint wanted) {
+    moveFrameInside(window, wanted);
+    new PlacementOnceFramed(window);
 }
 
 QPoint centreIn(QSize size, const QRect& area) {

@@ -19,6 +19,14 @@ QMargins margins(const QWidget* window);
 // `available` keeps its top-left corner inside, so its title bar stays reachable.
 QPoint placeInside(QPoint wanted, QSize size, const QRect& available);
 
+// Puts a top-level window's frame at `wanted`, or as near as it fits on the
+// window's screen (placeInside). The frame's size is known only once the
+// window manager has framed the shown window, so the first placement leaves
+// it out; on the first move after that, the frame is moved inside the
+// screen if it has to be, and no further. The window manager may still
+// place the window elsewhere.
+void keepFrameOnScreen(QWidget* window, QPoint wanted);
+
 // Where a frame of `size` goes to be centred in `area`.
 QPoint centreIn(QSize size, const QRect& area);
 

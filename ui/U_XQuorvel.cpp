@@ -2,7 +2,6 @@
 #include "ui/U_XQuorvel.h"
 
 #include <QIcon>
-#include <QScreen>
 
 #include <string>
 #include <vector>
@@ -35,27 +34,8 @@ TForm1::TForm1(QWidget* parent)
     window_frame::refuseMaximise(this);
     readable_colours::keepTextReadable(this);
     // Where the window was laid out, unless that would put part of its frame
-    // off a small or highly scaled screen. The window manager may still place it.
-    keepFrameOnScreen(LaidOutPlace);
-}
-
-void TForm1::keepFrameOnScreen(QPoint wanted) {
-    const QSize frame = size().grownBy(window_frame::margins(this));
-    const QPoint placed = window_frame::placeInside(wanted, frame, screen()->availableGeometry());
-    if (placed != frameGeometry().topLeft()) {
-        move(placed);
-    }
-}
-
-void TForm1::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    // The frame's size is known only once the window manager has framed the
-    // shown window, so the first placement had to leave it out. Now the
-    // frame is moved inside the screen if it has to be, and no further.
-    if (awaitingFrame_ && !window_frame::margins(this).isNull()) {
-        awaitingFrame_ = false;
-        keepFrameOnScreen(frameGeometry().topLeft());
-    }
+    // off a small or highly scaled screen.
+    window_frame::keepFrameOnScreen(this, LaidOutPlace);
 }
 
 TForm1::~TForm1() = default;

@@ -27,17 +27,11 @@ class TForm1 : public QWidget {
     void AllBtnClick();
     void AboutBtnClick();
 
-  protected:
-    void moveEvent(QMoveEvent* event) override;
-
   private:
-    // Puts the frame at `wanted`, or as near as fits on the screen.
-    void keepFrameOnScreen(QPoint wanted);
     // Replaces the result list with the lines for X from lo to hi.
     void ShowResults(std::int32_t lo, std::int32_t hi);
 
     std::unique_ptr<Ui::TForm1> ui;
-    bool awaitingFrame_ = true;
     // Tells screen-reader users how many lines a listing brought.
     Announcer* announcer_;
 };

@@ -1,4 +1,5 @@
 // Placing a frame on the screen, centring it, and a fixed-size window's answer to maximising.
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -17,6 +18,8 @@ class TestWindowFrame : public QObject {
     void placeInside();
     void centreIn_data();
     void centreIn();
+    void frameIsKeptOnScreenOnceFramed_data();
+    void frameIsKeptOnScreenOnceFramed();
     void maximiseRequestLeavesTheWindowAsItWas_data();
     void maximiseRequestLeavesTheWindowAsItWas();
 };
@@ -70,6 +73,50 @@ void TestWindowFrame::centreIn() {
     QFETCH(QRect, area);
     QFETCH(QPoint, placed);
     QCOMPARE(window_frame::centreIn(size, area), placed);
+}
+
+// The offscreen platform frames a shown window with a margin of its own, so
+// a window that fits on the screen by its client area alone may not fit by
+// its frame: then it is moved inside once framed, and no further.
+void TestWindowFrame::frameIsKeptOnScreenOnceFramed_data() {
+    QTest::addColumn<QPoint>("offset");  // of the wanted place, from the screen's corner
+    QTest::addColumn<QSize>("room");     // the screen's size less the window's
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("fits with its frame") << QPoint(10, 20) << QSize(100, 100) << false;
+    QTest::newRow("fits only without its frame") << QPoint(58, 58) << QSize(60, 60) << true;
+    QTest::newRow("only the frame's right side is off") << QPoint(59, 20) << QSize(60, 100) << true;
+}
+
+void TestWindowFrame::frameIsKeptOnScreenOnceFramed() {
+    QFETCH(QPoint, offset);
+    QFETCH(QSize, room);
+    QFETCH(bool, moved);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint wanted = screen.topLeft() + offset;
+    QWidget window;
+    window.setFixedSize(screen.size() - room);
+    window_frame::keepFrameOnScreen(&window, wanted);
+    QCOMPARE(window.frameGeometry().topLeft(), wanted);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY2(!window_frame::margins(&window).isNull(), "the platform framed no window");
+    QTRY_VERIFY2(screen.contains(window.frameGeometry()),
+                 qPrintable(QStringLiteral("frame at %1, %2, %3 x %4")
+                                .arg(window.frameGeometry().x())
+                                .arg(window.frameGeometry().y())
+                                .arg(window.frameGeometry().width())
+                                .arg(window.frameGeometry().height())));
+    if (moved) {
+        // As little as it takes: against the right or bottom edge.
+        QVERIFY(window.frameGeometry().right() == screen.right() ||
+                window.frameGeometry().bottom() == screen.bottom());
+    } else {
+        QCOMPARE(window.frameGeometry().topLeft(), wanted);
+    }
+    // Later moves are the user's or the window manager's.
+    window.move(screen.topLeft() + QPoint(screen.width(), 0));
+    QTest::qWait(50);
+    QCOMPARE(window.frameGeometry().topLeft(), screen.topLeft() + QPoint(screen.width(), 0));
 }
 
 void TestWindowFrame::maximiseRequestLeavesTheWindowAsItWas_data() {
