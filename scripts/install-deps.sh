@@ -11,8 +11,10 @@ build_packages=(
     libicu-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     libjpeg62-turbo-dev
-    # Qt's platform plugin for Wayland sessions, the default on most desktops.
-    qt6-wayland
+    # Qt's platform plugin for Wayland sessions, the default on most desktops,
+    # and its client library, where the program's shared-memory buffer
+    # integration comes from.
+    qt6-wayland qt6-wayland-dev
     # Metric-close stand-ins for the layout's "MS Sans Serif".
     fonts-liberation fonts-dejavu-core fonts-dejavu-extra
 )

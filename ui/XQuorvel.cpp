@@ -8,6 +8,7 @@
 #include "platform/quorvel_application.h"
 #include "platform/scale_factor.h"
 #include "platform/session_bus.h"
+#include "platform/wayland_buffers.h"
 #include "ui/U_About.h"
 #include "ui/U_XQuorvel.h"
 #include "ui/command_line.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         program_message::print(ignored);
     }
     session_bus::useOnlyTheUsers();
+    wayland_buffers::drawWithoutEgl();
 
     FatalErrorGuard guard;
     QuorvelApplication application(argc, argv);

@@ -91,6 +91,26 @@ maximised_requests() { grep -c "$1.set_maximized()" "$work/wayland.log" || true;
 
 main=$(wait_for main_at) || fail "the main window did not appear: $(tail -n 5 "$work/wayland.log")"
 read -r mx my <<<"$main"
+
+# The windows are drawn by Qt's raster engine into shared memory, so EGL is
+# never started: neither Qt's EGL buffer integration nor Mesa is loaded.
+# Asked for by the user, that integration is used as before.
+egl_libraries='libQt6WaylandEglClientHwIntegration|libEGL_mesa|_dri\.so|libLLVM'
+egl_loaded() { { grep -oE "$egl_libraries" "/proc/$1/maps" || true; } | sort -u | tr '\n' ' '; }
+loaded=$(egl_loaded "$program_pid")
+[[ -z $loaded ]] || fail "the program started EGL to draw raster windows: $loaded"
+env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=wayland-egl \
+    "$program" >/dev/null 2>"$work/chosen.log" &
+chosen_pid=$!
+pids+=("$chosen_pid")
+for _ in $(seq 100); do
+    [[ $(egl_loaded "$chosen_pid" 2>/dev/null) == *libQt6WaylandEglClientHwIntegration* ]] && break
+    sleep 0.1
+done
+[[ $(egl_loaded "$chosen_pid" 2>/dev/null) == *libQt6WaylandEglClientHwIntegration* ]] ||
+    fail "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=wayland-egl was not used: $(head -n 3 "$work/chosen.log")"
+kill "$chosen_pid"
+wait "$chosen_pid" 2>/dev/null || true
 main_toplevel=$(grep -m1 -oE 'new id xdg_toplevel@[0-9]+' "$work/wayland.log" | sed 's/new id //')
 
 # Maximise button (third from the right), then a double click on the title.
@@ -171,4 +191,7 @@ status=0
 wait "$program_pid" || status=$?
 [[ $status -eq 0 ]] || fail "the program ended with status $status: $(grep -iE 'error' "$work/wayland.log" | head -n 3)"
 grep -qiE 'protocol error|wl_display@1\.error' "$work/wayland.log" && fail "the compositor reported a protocol error"
+# Nothing for the user on stderr: only WAYLAND_DEBUG's lines, "[time] request".
+said=$(grep -vE '^\[ *[0-9]+\.[0-9]+\] ' "$work/wayland.log" | head -n 3 || true)
+[[ -z $said ]] || fail "the program wrote to stderr: $said"
 echo "PASS: both windows' title bars, the list, the About box as a child window and closing behaved on weston"
