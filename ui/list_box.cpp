@@ -68,13 +68,17 @@ void ListBox::setItemHeight(int height) {
 }
 
 void ListBox::setLines(const QStringList& lines) {
-    setUpdatesEnabled(false);
+    // Nothing is drawn before the event loop runs again, so the old lines
+    // never show beside the new ones, and the list is repainted once, with
+    // its rows laid out here rather than by Qt's timer later. Turning
+    // updates off and on around this would repaint the whole list at once
+    // and its rows again after that timer.
     clear();
     addItems(lines);
     setCurrentItem(nullptr);
     clearSelection();
+    executeDelayedItemsLayout();
     scrollToTop();
-    setUpdatesEnabled(true);
 }
 
 QStringList ListBox::lines() const {

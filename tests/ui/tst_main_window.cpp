@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -42,6 +43,37 @@ const QString Statement = QStringLiteral(
     "Source:  Wexmoor\n"
     "                             ");
 
+// Counts the repaints of a window that reach one of its widgets: each update
+// request the window handles is one repaint, and the widget's paint events
+// (or its children's) tell which of them reached it.
+class RepaintCount : public QObject {
+  public:
+    RepaintCount(QWidget* window, QWidget* widget) : window_(window) {
+        window->installEventFilter(this);
+        widget->installEventFilter(this);
+        for (QWidget* child : widget->findChildren<QWidget*>()) {
+            child->installEventFilter(this);
+        }
+    }
+
+    int reached() const { return int(reached_.size()); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_) {
+            requests_ += event->type() == QEvent::UpdateRequest ? 1 : 0;
+        } else if (event->type() == QEvent::Paint) {
+            reached_.insert(requests_);
+        }
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+    int requests_ = 0;
+    QSet<int> reached_;
+};
+
 // Where the text of a button may go before it is clipped.
 int buttonTextRoom(QPushButton* button) {
     QStyleOptionButton option;
@@ -64,6 +96,8 @@ class TestMainWindow : public QObject {
     void listingButtons_data();
     void listingButtons();
     void clicksReplaceTheList();
+    void aListingClickPaintsTheListOnce_data();
+    void aListingClickPaintsTheListOnce();
     void editingTheStatementChangesNoResult();
     void keyboardActivatesTheFocusedButton_data();
     void keyboardActivatesTheFocusedButton();
@@ -207,6 +241,37 @@ void TestMainWindow::clicksReplaceTheList() {
     QVERIFY(list()->selectedItems().isEmpty());
     QCOMPARE(list()->currentItem(), nullptr);
     QCOMPARE(list()->verticalScrollBar()->value(), 0);
+}
+
+void TestMainWindow::aListingClickPaintsTheListOnce_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("0 to 9 on an empty list") << QString() << QStringLiteral("OneNineBtn");
+    QTest::newRow("all after 0 to 9") << QStringLiteral("OneNineBtn") << QStringLiteral("AllBtn");
+    QTest::newRow("all again") << QStringLiteral("AllBtn") << QStringLiteral("AllBtn");
+    QTest::newRow("0 to 9 after all") << QStringLiteral("AllBtn") << QStringLiteral("OneNineBtn");
+}
+
+// The old lines go and the new ones come in one repaint of the list, as
+// the user sees it: not the list first and its lines again once laid out.
+void TestMainWindow::aListingClickPaintsTheListOnce() {
+    QFETCH(QString, before);
+    QFETCH(QString, button);
+    auto* clicked = control<QPushButton>(Form1, button);
+    if (before.isEmpty()) {
+        list()->setLines({});
+    } else {
+        QTest::mouseClick(control<QPushButton>(Form1, before), Qt::LeftButton);
+    }
+    // The focus leaving the list would repaint it too: that is not the listing.
+    clicked->setFocus();
+    QTest::qWait(100);
+    const QStringList old = list()->lines();
+    RepaintCount repaints(Form1, list());
+    QTest::mouseClick(clicked, Qt::LeftButton);
+    QTest::qWait(100);
+    QVERIFY(list()->lines() != old || before == button);
+    QCOMPARE(repaints.reached(), 1);
 }
 
 void TestMainWindow::editingTheStatementChangesNoResult() {
