@@ -1,74 +1,124 @@
 #!/usr/bin/env bash
-# Start-up time and peak memory of XQuorvel, against a minimal Qt Widgets
-# window built in the same run: on X11 until the window is mapped, on Wayland
-# (weston) until its first frame reaches the compositor; then the in-program
-# timings (listing click to repaint, About box set-up).
-# Usage: bench/startup.sh [RUNS]    (from a configured build/ci; needs Xvfb and weston)
+# One table: what XQuorvel costs at start-up and what a listing click makes
+# the user wait, each against the same-text window (bench/same_text_window.h,
+# plain Qt Widgets with the same text and controls in the same places) as a
+# ratio from one run that takes the two in turns:
+# - start-up on X11 (Xvfb, no window manager) until the window is mapped, and
+#   on Wayland (weston, and mutter nested in the Xvfb) until the first frame
+#   reaches the compositor, with the process's peak resident memory;
+# - a "Show all results" click until the list's last repaint: on screen (an
+#   XTest click, the list's damage as the X server reports it), and in process.
+# Usage: bench/startup.sh [RUNS]
+#   (from a configured build/ci; needs Xvfb, weston, mutter and dbus-daemon)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-40}
 build=build/ci
+program=$build/ui/XQuorvel
+yardstick=$build/bench/same_text_window
 
-cmake --build "$build" --target XQuorvel minimal_window launch_probe wayland_probe ui_bench >/dev/null
+cmake --build "$build" --target XQuorvel same_text_window launch_probe wayland_probe click_probe ui_bench >/dev/null
 
 work=$(mktemp -d)
-xvfb=
-weston=
-trap 'kill $xvfb $weston 2>/dev/null || true; rm -rf "$work"' EXIT
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
+die() {
+    echo "startup: $*" >&2
+    exit 1
+}
+# Waits up to ten seconds for PATH to exist (-e) or be a socket (-S).
+wait_for() {
+    local _
+    for _ in $(seq 100); do test "$1" "$2" && return 0; sleep 0.1; done
+    return 1
+}
+
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
+pids+=($!)
 for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+[[ -s "$work/display" ]] || die "Xvfb did not start"
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY
-unset QT_QPA_PLATFORM
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-# Alternate the programs so that drift in the machine's load hits all alike.
+# Runs PROBE on the program, then on the yardstick, COUNT times in turn, so
+# that drift in the machine's load hits both alike; their lines go to
+# NAME.program and NAME.yardstick, the Nth line of one paired with the Nth
+# of the other. Usage: measure NAME COUNT PROBE
 measure() {
-    local setting=$1
-    shift
-    for _ in $(seq "$runs"); do
-        "$@" "$build/ui/XQuorvel" >>"$work/$setting.program"
-        "$@" "$build/bench/minimal_window" >>"$work/$setting.minimal"
-        "$@" "$build/bench/minimal_window" --with-text >>"$work/$setting.text"
+    local name=$1 count=$2
+    shift 2
+    for _ in $(seq "$count"); do
+        "$@" "$program" >>"$work/$name.program"
+        "$@" "$yardstick" >>"$work/$name.yardstick"
     done
 }
 
-median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
-report() {
-    local setting=$1 what=$2 column=$3 unit=$4 goal=$5
-    local p m t
-    p=$(cut -d' ' -f"$column" "$work/$setting.program" | median)
-    m=$(cut -d' ' -f"$column" "$work/$setting.minimal" | median)
-    t=$(cut -d' ' -f"$column" "$work/$setting.text" | median)
-    awk -v p="$p" -v m="$m" -v t="$t" -v what="$what" -v unit="$unit" -v goal="$goal" 'BEGIN {
-        printf "%s: XQuorvel %.1f %s; minimal window %.1f %s, ratio %.3f; minimal window with as much text %.1f %s, ratio %.3f (goal <= %s)\n", what, p, unit, m, unit, p / m, t, unit, p / t, goal
-    }'
-}
-
-x11_probe() { "$build/bench/launch_probe" 1 300 "$@" 2>/dev/null; }
-measure x11 x11_probe
+x11_probe() { "$build/bench/launch_probe" 1 300 "$1" 2>/dev/null; }
+measure x11 "$runs" x11_probe
 
 # Weston without a display of its own, logging every request as it arrives:
 # the probe reads the first frame from that log.
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-weston --backend=headless-backend.so --use-pixman --no-config --idle-time=0 --socket=bench \
+weston --backend=headless-backend.so --use-pixman --no-config --idle-time=0 --socket=bench-weston \
     --logger-scopes=proto --log="$work/weston.log" >/dev/null 2>&1 &
-weston=$!
-for _ in $(seq 100); do [[ -S "$XDG_RUNTIME_DIR/bench" ]] && break; sleep 0.1; done
-[[ -S "$XDG_RUNTIME_DIR/bench" ]] || { echo "startup: weston did not start" >&2; exit 1; }
+pids+=($!)
+wait_for -S "$XDG_RUNTIME_DIR/bench-weston" || die "weston did not start"
 wayland_probe() {
-    env -u DISPLAY WAYLAND_DISPLAY=bench QT_QPA_PLATFORM=wayland \
-        "$build/bench/wayland_probe" 1 300 "$work/weston.log" "$@" 2>/dev/null
+    env -u DISPLAY WAYLAND_DISPLAY="$1" QT_QPA_PLATFORM=wayland \
+        "$build/bench/wayland_probe" 1 300 "$2" "$3" 2>/dev/null
 }
-measure wayland wayland_probe
+weston_probe() { wayland_probe bench-weston "$work/weston.log" "$1"; }
+measure weston "$runs" weston_probe
+kill "${pids[-1]}"
 
-echo "medians of $runs runs each"
-report x11 "X11 (Xvfb, no window manager), start-up to window mapped" 1 ms 1.10
-report x11 "X11, peak resident memory" 2 KiB 1.15
-report wayland "Wayland (weston), start-up to first frame" 1 ms 1.10
-report wayland "Wayland, peak resident memory" 2 KiB 1.15
+# Mutter as GNOME runs it, Wayland only, nested in the Xvfb, on a session bus
+# and in a home of its own; libwayland logs every request it receives.
+mkdir "$work/home"
+dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" 2>/dev/null &
+pids+=($!)
+wait_for -s "$work/bus" || die "the session bus did not start"
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus") HOME="$work/home" WAYLAND_DEBUG=server \
+    MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 \
+    mutter --nested --wayland --no-x11 --wayland-display=bench-mutter 2>"$work/mutter.log" >/dev/null &
+pids+=($!)
+wait_for -S "$XDG_RUNTIME_DIR/bench-mutter" || die "mutter did not start: $(tail -n 3 "$work/mutter.log")"
+sleep 1
+mutter_probe() { wayland_probe bench-mutter "$work/mutter.log" "$1"; }
+measure mutter "$runs" mutter_probe
 
-QT_QPA_PLATFORM=offscreen "$build/bench/ui_bench" 2>/dev/null |
-    awk '/^RESULT/ {name = $3} /per iteration/ {printf "%-55s %s %s per iteration\n", name, $1, $2}'
-echo "goal for the click: well under one frame (16 ms)"
+# Both windows have "Show all results" at 170, 274 (121 x 25) and the list at
+# 322, 50 (121 x 265) of their client area. Ten clicks a start.
+click_probe() { "$build/bench/click_probe" 10 230,286 322,50,121,265 "$1" 2>/dev/null; }
+measure click $(((runs + 9) / 10)) click_probe
+
+QT_QPA_PLATFORM=xcb "$build/bench/ui_bench" >"$work/ui_bench.out" 2>&1 ||
+    die "ui_bench failed: $(tail -n 5 "$work/ui_bench.out")"
+
+# One row: COLUMN of NAME's paired lines, the median of each side and the
+# median of the pairs' ratios, with SCALE applied to the medians.
+row() {
+    local name=$1 column=$2 scale=$3 what=$4 goal=$5
+    paste -d' ' <(cut -d' ' -f"$column" "$work/$name.program") <(cut -d' ' -f"$column" "$work/$name.yardstick") |
+        awk -v scale="$scale" -v what="$what" -v goal="$goal" '
+            function median(v, n,   i, j, t) {
+                for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+                return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+            }
+            { p[NR] = $1; y[NR] = $2; r[NR] = $1 / $2 }
+            END { printf "%-52s %9.2f %9.2f %7.3f  %s\n", what, median(p, NR) * scale, median(y, NR) * scale, median(r, NR), goal }'
+}
+echo "pairs of runs taken in turns: $(wc -l <"$work/x11.program") starts on each display server, $(wc -l <"$work/click.program") clicks"
+printf "%-52s %9s %9s %7s  %s\n" "" XQuorvel "same text" ratio goal
+row x11 1 1 "X11 start-up, until the window is mapped (ms)" "ratio <= 1.10"
+row x11 2 0.0009765625 "X11 peak resident memory (MiB)" "ratio <= 1.15"
+row weston 1 1 "weston start-up, until the first frame (ms)" "ratio <= 0.60"
+row weston 2 0.0009765625 "weston peak resident memory (MiB)" "XQuorvel <= 36 MiB"
+row mutter 1 1 "mutter start-up, until the first frame (ms)" "ratio <= 0.60"
+row mutter 2 0.0009765625 "mutter peak resident memory (MiB)" "XQuorvel <= 36 MiB"
+row click 1 1 "click to the list's last damage on X11 (ms)" "ratio <= 1.00"
+row click 2 1 "repaints of the list per click on X11" "XQuorvel 1"
+sed -nE 's/.*click in process: XQuorvel ([0-9.]+) ms, plain list ([0-9.]+) ms, ratio ([0-9.]+).*/\1 \2 \3/p' "$work/ui_bench.out" |
+    awk '{printf "%-52s %9.2f %9.2f %7.3f  %s\n", "click to the list'"'"'s last repaint, in process (ms)", $1, $2, $3, "ratio <= 1.00"}'
+awk '/^RESULT/ {name = $3} /per iteration/ {printf "%-52s %9s ms per call\n", name, $1}' "$work/ui_bench.out"

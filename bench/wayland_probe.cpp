@@ -1,9 +1,10 @@
 // Starts a Wayland client repeatedly and reports, per run, the time until the
 // compositor receives its first frame (a buffer attached to its window's
 // surface and committed) and the process's peak resident memory.
-// Usage: wayland_probe RUNS SETTLE_MS WESTON_LOG PROGRAM [ARGS...]
-// WESTON_LOG is the log of a weston started with --logger-scopes=proto, which
-// writes one line per request as it arrives; WAYLAND_DISPLAY names that weston.
+// Usage: wayland_probe RUNS SETTLE_MS LOG PROGRAM [ARGS...]
+// LOG has one line per request as the compositor receives it: weston's with
+// --logger-scopes=proto, or any compositor's stderr under WAYLAND_DEBUG=server.
+// WAYLAND_DISPLAY names that compositor.
 
 #include <chrono>
 #include <cstdio>
@@ -42,17 +43,16 @@ class FirstFrameWatch {
     }
 
   private:
-    // Lines read: "[time][proto] client 0x55... rq wl_surface@7.commit()".
+    // Lines read: weston's "[time][proto] client 0x55... rq wl_surface@7.commit()",
+    // or libwayland's own "[time] wl_surface@7.commit()" (a compositor run with
+    // WAYLAND_DEBUG=server), which names no client: there, the program is the only one.
     bool see(const std::string& line) {
         const std::size_t at = line.find("client ");
-        if (at == std::string::npos) {
-            return false;
-        }
-        const std::string client = line.substr(at + 7, line.find(' ', at + 7) - at - 7);
-        if (client_.empty()) {
-            if (line.find(".get_toplevel(") != std::string::npos) {
-                client_ = client;
-            }
+        const std::string client =
+            at == std::string::npos ? "" : line.substr(at + 7, line.find(' ', at + 7) - at - 7);
+        if (!toplevelSeen_) {
+            toplevelSeen_ = line.find(".get_toplevel(") != std::string::npos;
+            client_ = client;
             return false;
         }
         if (client != client_) {
@@ -74,6 +74,7 @@ class FirstFrameWatch {
     }
 
     std::ifstream log_;
+    bool toplevelSeen_ = false;
     std::string client_;
     std::string surface_;
 };
@@ -82,7 +83,7 @@ class FirstFrameWatch {
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s RUNS SETTLE_MS WESTON_LOG PROGRAM [ARGS...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s RUNS SETTLE_MS LOG PROGRAM [ARGS...]\n", argv[0]);
         return 2;
     }
     const int runs = std::atoi(argv[1]);

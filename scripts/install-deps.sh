@@ -22,6 +22,8 @@ build_packages=(
 # To run every test and benchmark.
 test_packages=(
     googletest libgtest-dev libbenchmark-dev libx11-dev
+    # The benchmarks' click on X11 and their second Wayland compositor.
+    libxtst-dev libxdamage-dev mutter
     xvfb xauth xdotool x11-utils x11-apps openbox fontconfig
     desktop-file-utils appstream dpkg-dev file shellcheck
     # The package checks: a second metainfo validator, Debian's checker,
