@@ -94,23 +94,33 @@ read -r mx my <<<"$main"
 
 # The windows are drawn by Qt's raster engine into shared memory, so EGL is
 # never started: neither Qt's EGL buffer integration nor Mesa is loaded.
-# Asked for by the user, that integration is used as before.
+# Qt's own integration is used, silently, where the user asks for it and
+# where the program's plugin is missing (the program copied on its own).
 egl_libraries='libQt6WaylandEglClientHwIntegration|libEGL_mesa|_dri\.so|libLLVM'
 egl_loaded() { { grep -oE "$egl_libraries" "/proc/$1/maps" || true; } | sort -u | tr '\n' ' '; }
 loaded=$(egl_loaded "$program_pid")
 [[ -z $loaded ]] || fail "the program started EGL to draw raster windows: $loaded"
-env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=wayland-egl \
-    "$program" >/dev/null 2>"$work/chosen.log" &
-chosen_pid=$!
-pids+=("$chosen_pid")
-for _ in $(seq 100); do
-    [[ $(egl_loaded "$chosen_pid" 2>/dev/null) == *libQt6WaylandEglClientHwIntegration* ]] && break
-    sleep 0.1
+cp "$program" "$work/XQuorvel-alone"
+for case in "asked for" "no plugin"; do
+    if [[ $case == "asked for" ]]; then
+        run=("$program") chosen=(QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=wayland-egl)
+    else
+        run=("$work/XQuorvel-alone") chosen=()
+    fi
+    env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland "${chosen[@]}" "${run[@]}" \
+        >/dev/null 2>"$work/other.log" &
+    other_pid=$!
+    pids+=("$other_pid")
+    for _ in $(seq 100); do
+        [[ $(egl_loaded "$other_pid" 2>/dev/null) == *libQt6WaylandEglClientHwIntegration* ]] && break
+        sleep 0.1
+    done
+    [[ $(egl_loaded "$other_pid" 2>/dev/null) == *libQt6WaylandEglClientHwIntegration* ]] ||
+        fail "$case: Qt's EGL buffer integration was not used: $(head -n 3 "$work/other.log")"
+    kill "$other_pid"
+    wait "$other_pid" 2>/dev/null || true
+    [[ ! -s $work/other.log ]] || fail "$case: the program wrote to stderr: $(head -n 3 "$work/other.log")"
 done
-[[ $(egl_loaded "$chosen_pid" 2>/dev/null) == *libQt6WaylandEglClientHwIntegration* ]] ||
-    fail "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=wayland-egl was not used: $(head -n 3 "$work/chosen.log")"
-kill "$chosen_pid"
-wait "$chosen_pid" 2>/dev/null || true
 main_toplevel=$(grep -m1 -oE 'new id xdg_toplevel@[0-9]+' "$work/wayland.log" | sed 's/new id //')
 
 # Maximise button (third from the right), then a double click on the title.

@@ -29,7 +29,7 @@ for file in ./usr/games/XQuorvel \
     ./usr/share/doc/quorvel-puzzle/copyright; do
     grep -qxF "$file" <<<"$files" || fail "the package lacks $file"
 done
-stray=$(grep -v '/$' <<<"$files" | grep -v -E '^\./usr/(games|share/(applications|metainfo|icons|man/man6|doc))/' || true)
+stray=$(grep -v '/$' <<<"$files" | grep -v -E '^\./usr/(games|lib/quorvel-puzzle|share/(applications|metainfo|icons|man/man6|doc))/' || true)
 if [[ -n $stray ]]; then
     fail "the package holds files outside its install dirs: $stray"
 fi

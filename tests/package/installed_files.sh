@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and validates what a desktop reads from it.
-# Usage: installed_files.sh BUILD-DIR APP-ID
+# Usage: installed_files.sh BUILD-DIR APP-ID [PLUGINS-FROM-PROGRAM]
+# PLUGINS-FROM-PROGRAM: where the program looks for its plugins, from its own folder.
 set -euo pipefail
 build=$1
 id=$2
+plugins=${3:-}
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -19,6 +21,10 @@ for file in games/XQuorvel \
     [[ -f $prefix/$file ]] || fail "$file is not installed"
 done
 [[ -x $prefix/games/XQuorvel ]] || fail "games/XQuorvel is not executable"
+if [[ -n $plugins ]]; then
+    [[ -f $prefix/games/$plugins/wayland-graphics-integration-client/libquorvel_wayland_buffers.so ]] ||
+        fail "the Wayland buffer integration is not where the program looks: $(cd "$prefix" && find . -name '*.so')"
+fi
 for size in 32 48 64 128 256; do
     icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png"
     [[ -f $icon ]] || fail "no ${size}x${size} icon"
