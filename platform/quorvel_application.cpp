@@ -3,8 +3,10 @@
 
 #include <QMessageBox>
 
+#include "platform/desktop_settings.h"
 #include "platform/foreign_destroy_filter.h"
 #include "platform/program_message.h"
+#include "platform/visible_focus.h"
 
 #include <exception>
 
@@ -13,6 +15,10 @@ QuorvelApplication::QuorvelApplication(int& argc, char** argv)
       destroyFilter_(std::make_unique<ForeignDestroyFilter>(
           [this](WId window) { formDestroyedElsewhere(window); })) {
     installNativeEventFilter(destroyFilter_.get());
+    // Focus that shows in every theme, then the desktop's contrast and
+    // cursor preferences; the windows adjust their colours to the result.
+    visible_focus::install(*this);
+    desktop_settings::applyTo(*this);
 }
 
 QuorvelApplication::~QuorvelApplication() {

@@ -10,6 +10,8 @@
 namespace readable_colours {
 namespace {
 
+bool highContrastTheme = false;
+
 double linearChannel(int value) {
     const double c = value / 255.0;
     return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
@@ -42,7 +44,9 @@ constexpr ColourPair Pairs[] = {
 
 // Fixes the colours of one widget's own palette; true when any changed.
 bool fixPalette(QWidget* widget, QPalette& palette) {
-    const double goal = isLargeText(widget->font()) ? LargeTextContrast : TextContrast;
+    const double textGoal = highContrastTheme ? HighContrastText : TextContrast;
+    const double largeGoal = highContrastTheme ? HighContrastLargeText : LargeTextContrast;
+    const double goal = isLargeText(widget->font()) ? largeGoal : textGoal;
     const QPalette theme = QApplication::palette(widget);
     bool changed = false;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
@@ -55,7 +59,7 @@ bool fixPalette(QWidget* widget, QPalette& palette) {
             // A replacement aims past the ordinary-text goal even for large
             // text: it is a colour nobody chose, so it may as well read well,
             // and a little past it, since drawing may round a colour a step.
-            const double aim = TextContrast + 0.25;
+            const double aim = textGoal + 0.25;
             if (pair.adjustBackground) {
                 palette.setColor(group, pair.background, withContrast(background, text, aim));
             } else {
@@ -84,7 +88,18 @@ double contrastRatio(const QColor& a, const QColor& b) {
 }
 
 QColor withContrast(const QColor& colour, const QColor& background, double goal) {
-    if (contrastRatio(colour, background) >= goal) {
+    return withContrastToAll(colour, {background}, goal);
+}
+
+QColor withContrastToAll(const QColor& colour, const QList<QColor>& backgrounds, double goal) {
+    const auto leastContrast = [&backgrounds](const QColor& tried) {
+        double least = 21;
+        for (const QColor& background : backgrounds) {
+            least = qMin(least, contrastRatio(tried, background));
+        }
+        return least;
+    };
+    if (leastContrast(colour) >= goal) {
         return colour;
     }
     const QColor hsl = colour.toHsl();
@@ -97,15 +112,48 @@ QColor withContrast(const QColor& colour, const QColor& background, double goal)
             }
             const QColor tried =
                 QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), candidate).toRgb();
-            if (contrastRatio(tried, background) >= goal) {
+            if (leastContrast(tried) >= goal) {
                 return tried;
             }
         }
     }
-    return contrastRatio(Qt::black, background) >= contrastRatio(Qt::white, background)
-               ? QColor(Qt::black)
-               : QColor(Qt::white);
+    return leastContrast(Qt::black) >= leastContrast(Qt::white) ? QColor(Qt::black)
+                                                                : QColor(Qt::white);
 }
+
+QPalette highContrastPalette(bool inverse) {
+    const QColor ink = inverse ? Qt::white : Qt::black;
+    const QColor paper = inverse ? Qt::black : Qt::white;
+    // A deep blue under white text, or a pale one under black: over 10:1 for
+    // the selected text, and plainly apart from the unselected lines.
+    const QColor accent = inverse ? QColor(0x8a, 0xb4, 0xf8) : QColor(0x00, 0x3c, 0x8f);
+    QPalette palette(paper);
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::AlternateBase,
+                                     QPalette::Button, QPalette::ToolTipBase}) {
+        palette.setColor(role, paper);
+    }
+    for (QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText,
+          QPalette::PlaceholderText, QPalette::BrightText}) {
+        palette.setColor(role, ink);
+    }
+    palette.setColor(QPalette::Highlight, accent);
+    palette.setColor(QPalette::HighlightedText, paper);
+    palette.setColor(QPalette::Link, accent);
+    // Borders drawn from these stand out from the face by 3:1 or more.
+    palette.setColor(QPalette::Mid, inverse ? QColor(0x9a, 0x9a, 0x9a) : QColor(0x5c, 0x5c, 0x5c));
+    palette.setColor(QPalette::Dark, inverse ? QColor(0xc0, 0xc0, 0xc0) : QColor(0x40, 0x40, 0x40));
+    // Disabled text stays legible; the control's state tells it apart.
+    const QColor muted = inverse ? QColor(0xb0, 0xb0, 0xb0) : QColor(0x4a, 0x4a, 0x4a);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, muted);
+    }
+    return palette;
+}
+
+void setHighContrast(bool on) { highContrastTheme = on; }
+
+bool highContrast() { return highContrastTheme; }
 
 void keepTextReadable(QWidget* window) {
     // Parents come before their children, so a colour fixed on the window

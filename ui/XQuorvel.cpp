@@ -1,6 +1,7 @@
 // The program entry: the start-up checks, the application object, the two windows, the event loop.
 #include <QCoreApplication>
 
+#include "platform/desktop_settings.h"
 #include "platform/display_check.h"
 #include "platform/fatal_error_guard.h"
 #include "platform/open_file_limit.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
         program_message::print(ignored);
     }
     session_bus::useOnlyTheUsers();
+    desktop_settings::scaleWithTheUsersFont();
     wayland_buffers::drawWithoutEgl();
 
     FatalErrorGuard guard;

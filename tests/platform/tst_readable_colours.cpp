@@ -72,6 +72,8 @@ class TestReadableColours : public QObject {
     void contrastRatios();
     void withContrast_data();
     void withContrast();
+    void withContrastToAll_data();
+    void withContrastToAll();
     void laidOutColoursStayOnALightFace();
     void darkFace_data();
     void darkFace();
@@ -137,6 +139,55 @@ void TestReadableColours::withContrast() {
     const QColor lessChanged =
         QColor::fromHsl(result.hslHue(), result.hslSaturation(), result.lightness() + step);
     QVERIFY2(contrastRatio(lessChanged, background) < goal, qPrintable(result.name()));
+}
+
+void TestReadableColours::withContrastToAll_data() {
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QList<QColor>>("backgrounds");
+    QTest::addColumn<double>("goal");
+    QTest::addColumn<bool>("reachable");
+    QTest::newRow("already apart from both")
+        << QColor(Qt::black) << QList<QColor>{Qt::white, QColor(0xef, 0xef, 0xef)} << 3.0 << true;
+    // A ring between a dark window and a yellow face: only a narrow band of
+    // mid tones is 3:1 from both.
+    QTest::newRow("between dark and yellow")
+        << QColor(0x30, 0x8c, 0xc6) << QList<QColor>{QColor(0x32, 0x32, 0x32), QColor(Qt::yellow)}
+        << 3.25 << true;
+    QTest::newRow("darker than a light face and its grey border")
+        << QColor(0x30, 0x8c, 0xc6)
+        << QList<QColor>{QColor(0xef, 0xef, 0xef), QColor(0xab, 0xab, 0xab)} << 3.25 << true;
+    QTest::newRow("black and white: nothing is 5:1 from both")
+        << QColor(0x30, 0x8c, 0xc6) << QList<QColor>{Qt::black, Qt::white} << 5.0 << false;
+}
+
+void TestReadableColours::withContrastToAll() {
+    QFETCH(QColor, colour);
+    QFETCH(QList<QColor>, backgrounds);
+    QFETCH(double, goal);
+    QFETCH(bool, reachable);
+    const QColor result = readable_colours::withContrastToAll(colour, backgrounds, goal);
+    const auto least = [&backgrounds](const QColor& tried) {
+        double smallest = 21;
+        for (const QColor& background : backgrounds) {
+            smallest = qMin(smallest, contrastRatio(tried, background));
+        }
+        return smallest;
+    };
+    if (!reachable) {
+        QVERIFY(result == QColor(Qt::black) || result == QColor(Qt::white));
+        return;
+    }
+    QVERIFY2(least(result) >= goal, qPrintable(result.name()));
+    if (least(colour) >= goal) {
+        QCOMPARE(result, colour);
+        return;
+    }
+    // The same hue, changed no more than needed.
+    QVERIFY2(qAbs(result.hslHue() - colour.hslHue()) <= 2, qPrintable(result.name()));
+    const int step = result.lightness() > colour.lightness() ? -1 : 1;
+    const QColor lessChanged =
+        QColor::fromHsl(result.hslHue(), result.hslSaturation(), result.lightness() + step);
+    QVERIFY2(least(lessChanged) < goal, qPrintable(result.name()));
 }
 
 void TestReadableColours::laidOutColoursStayOnALightFace() {

@@ -1,6 +1,7 @@
-// Every text of both windows, as drawn, against what it is drawn on: WCAG 2.1 contrast.
-// Run once per desktop theme; QUORVEL_EXPECTED_FACE (light or dark) says which
-// kind the run's theme must be, so a theme that failed to load cannot pass.
+// Every text and focus sign of both windows, as drawn, against what it is drawn on: WCAG 2.1
+// contrast. Run once per desktop theme; QUORVEL_EXPECTED_FACE (light or dark) says which kind
+// the run's theme must be, and QUORVEL_EXPECTED_CONTRAST=high that it is a high-contrast one,
+// so a theme that failed to load or to be recognised cannot pass.
 #include <QHash>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -73,6 +74,37 @@ QString describe(const Measured& seen) {
 
 bool lightTheme() { return QApplication::palette().color(QPalette::Window).lightness() > 128; }
 
+double textGoal() {
+    return readable_colours::highContrast() ? readable_colours::HighContrastText
+                                            : readable_colours::TextContrast;
+}
+
+// How far a control's outline, the band within three pixels of its edge,
+// differs between two images of its window: the highest contrast between
+// the same pixel in both.
+double outlineChange(const QImage& focused, const QImage& unfocused, const QRect& area) {
+    const qreal ratio = focused.devicePixelRatio();
+    const QRect pixels(area.topLeft() * ratio, area.size() * ratio);
+    const int margin = qRound(3 * ratio);
+    const QRegion band =
+        QRegion(pixels.adjusted(-margin, -margin, margin, margin).intersected(focused.rect())) -
+        QRegion(pixels.adjusted(margin, margin, -margin, -margin));
+    double most = 1;
+    for (const QRect& part : band) {
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            for (int x = part.left(); x <= part.right(); ++x) {
+                most = qMax(most, contrastRatio(QColor(focused.pixel(x, y)),
+                                                QColor(unfocused.pixel(x, y))));
+            }
+        }
+    }
+    return most;
+}
+
+QRect inWindow(QWidget* control, const QRect& area) {
+    return QRect(control->mapTo(control->window(), area.topLeft()), area.size());
+}
+
 }  // namespace
 
 class TestContrast : public QObject {
@@ -86,6 +118,9 @@ class TestContrast : public QObject {
     void everyText();
     void selectedLine_data();
     void selectedLine();
+    void focusRing_data();
+    void focusRing();
+    void currentLine();
     void lookFollowsTheTheme();
 };
 
@@ -101,18 +136,21 @@ void TestContrast::themeIsTheExpectedOne() {
     const QByteArray expected = qgetenv("QUORVEL_EXPECTED_FACE");
     QVERIFY2(expected == "light" || expected == "dark", "set QUORVEL_EXPECTED_FACE");
     QCOMPARE(lightTheme(), expected == "light");
+    QCOMPARE(readable_colours::highContrast(), qgetenv("QUORVEL_EXPECTED_CONTRAST") == "high");
 }
 
 void TestContrast::everyText_data() {
     QTest::addColumn<QWidget*>("window");
     QTest::addColumn<QString>("name");
     QTest::addColumn<double>("goal");
-    const double text = readable_colours::TextContrast;
+    const double text = textGoal();
     for (const char* name : {"Memo1", "OneNineBtn", "AllBtn", "AboutBtn"}) {
         QTest::newRow(name) << static_cast<QWidget*>(Form1) << QString(name) << text;
     }
     QTest::newRow("ProductName") << static_cast<QWidget*>(AboutBox) << "ProductName"
-                                 << readable_colours::LargeTextContrast;
+                                 << (readable_colours::highContrast()
+                                         ? readable_colours::HighContrastLargeText
+                                         : readable_colours::LargeTextContrast);
     for (const char* name : {"Version", "Copyright", "Comments", "OKButton"}) {
         QTest::newRow(name) << static_cast<QWidget*>(AboutBox) << QString(name) << text;
     }
@@ -130,26 +168,92 @@ void TestContrast::everyText() {
 
 void TestContrast::selectedLine_data() {
     QTest::addColumn<bool>("mainWindowActive");
-    QTest::newRow("main window active") << true;
-    QTest::newRow("main window inactive") << false;
+    QTest::addColumn<bool>("listFocused");
+    QTest::newRow("main window active") << true << false;
+    QTest::newRow("main window active, focus in the list") << true << true;
+    QTest::newRow("main window inactive") << false << false;
 }
 
 void TestContrast::selectedLine() {
     QFETCH(bool, mainWindowActive);
+    QFETCH(bool, listFocused);
     QWidget* active = mainWindowActive ? static_cast<QWidget*>(Form1) : AboutBox;
     active->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), active);
     auto* list = control<ListBox>(Form1, "ListBox1");
+    if (listFocused) {
+        list->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(list->hasFocus());
+    } else {
+        control<QWidget>(Form1, "AboutBtn")->setFocus();
+    }
     list->setCurrentRow(1);
     const QImage image = Form1->grab().toImage();
     for (int row : {0, 1}) {
         const QRect item = list->visualItemRect(list->item(row)).adjusted(1, 1, -1, -1);
         const QRect area(list->viewport()->mapTo(Form1, item.topLeft()), item.size());
         const Measured seen = measure(image, area);
-        QVERIFY2(seen.ratio >= readable_colours::TextContrast,
+        QVERIFY2(seen.ratio >= textGoal(),
                  qPrintable(QStringLiteral("line %1, %2").arg(row).arg(describe(seen))));
     }
     list->clearSelection();
+}
+
+void TestContrast::focusRing_data() {
+    QTest::addColumn<QWidget*>("window");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("elsewhere");
+    for (const char* name : {"ListBox1", "Memo1", "OneNineBtn", "AllBtn", "AboutBtn"}) {
+        QTest::newRow(name) << static_cast<QWidget*>(Form1) << QString(name)
+                            << QString(qstrcmp(name, "ListBox1") == 0 ? "Memo1" : "ListBox1");
+    }
+    // The box's only focusable control: its unfocused look is with no focus.
+    QTest::newRow("OKButton") << static_cast<QWidget*>(AboutBox) << "OKButton" << QString();
+}
+
+// The focused control's outline differs from its unfocused look by 3:1 or
+// more somewhere: the ring drawn around it, against the face next to it.
+void TestContrast::focusRing() {
+    QFETCH(QWidget*, window);
+    QFETCH(QString, name);
+    QFETCH(QString, elsewhere);
+    window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    auto* focused = control<QWidget>(window, name);
+    focused->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(focused->hasFocus());
+    const QImage withFocus = window->grab().toImage();
+    if (elsewhere.isEmpty()) {
+        focused->clearFocus();
+    } else {
+        control<QWidget>(window, elsewhere)->setFocus(Qt::TabFocusReason);
+    }
+    QTRY_VERIFY(!focused->hasFocus());
+    const QImage without = window->grab().toImage();
+    const double change = outlineChange(withFocus, without, inWindow(focused, focused->rect()));
+    QVERIFY2(change >= readable_colours::SignContrast, qPrintable(QString::number(change)));
+}
+
+// With the focus in a filled list and no line selected, the current line's
+// outline stands out from the same line without the focus.
+void TestContrast::currentLine() {
+    Form1->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form1));
+    auto* list = control<ListBox>(Form1, "ListBox1");
+    QVERIFY(list->count() > 0);
+    list->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(list->hasFocus());
+    list->setCurrentRow(2, QItemSelectionModel::NoUpdate);
+    QVERIFY(list->selectedItems().isEmpty());
+    const QImage withFocus = Form1->grab().toImage();
+    control<QWidget>(Form1, "AboutBtn")->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(!list->hasFocus());
+    const QImage without = Form1->grab().toImage();
+    // Only the line itself: the band inside it, not the list's own ring.
+    const QRect line = list->visualItemRect(list->item(2));
+    const QRect area(list->viewport()->mapTo(Form1, line.topLeft()), line.size());
+    const double change = outlineChange(withFocus, without, area.adjusted(3, 3, -3, -3));
+    QVERIFY2(change >= readable_colours::SignContrast, qPrintable(QString::number(change)));
 }
 
 void TestContrast::lookFollowsTheTheme() {

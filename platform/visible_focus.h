@@ -1,0 +1,25 @@
+// Keyboard focus that shows in any desktop theme: a ring around the focused control, and one
+// around the current line of a list.
+#pragma once
+
+#include <QColor>
+#include <QList>
+
+class QApplication;
+
+namespace visible_focus {
+
+// The colour of a focus sign: the theme's highlight colour, lighter or
+// darker just enough to stand out by readable_colours::SignContrast from
+// every colour next to it.
+QColor signColour(const QColor& highlight, const QList<QColor>& neighbours);
+
+// From now on the focused control of every window of `application` has a
+// ring around it, in the margin just outside the control, while its window
+// is active; and the current line of a list that has the focus is ringed
+// instead of faintly tinted, a tint that would also dim the text of a
+// selected line. The style the platform or the command line chose draws
+// everything else as before. Call once, before the first window is shown.
+void install(QApplication& application);
+
+}  // namespace visible_focus
