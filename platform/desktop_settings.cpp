@@ -6,9 +6,12 @@
 #include <QFile>
 #include <QStringList>
 #include <QStyleHints>
-#include <QTextStream>
 
-#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/readable_colours.h"
 
@@ -31,29 +34,71 @@ QStringList configFolders() {
     return QStringList{home} + system.split(QLatin1Char(':'), Qt::SkipEmptyParts);
 }
 
-// One value of a settings file in the key-file format both desktops use
-// ("[Group]", then "key=value"); empty when the file or the key is missing.
-QString keyFileValue(const QString& path, const QString& group, const QString& key) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+// The whole of a settings file, or nothing. Only a regular file is read,
+// and only one no larger than MaximumFileSize: a FIFO in its place is not
+// waited on (it is opened without blocking), a link to a device is not read
+// without end, and a file that large is no settings file. Any error means the
+// file says nothing.
+QString readSettingsFile(const QString& path) {
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) {
         return {};
     }
-    QTextStream in(&file);
+    QByteArray content;
+    struct stat status {};
+    bool whole = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    if (whole) {
+        // One byte more than allowed, to notice a file that is too large.
+        content.resize(MaximumFileSize + 1);
+        qsizetype filled = 0;
+        while (filled < content.size()) {
+            const ssize_t got = ::read(descriptor, content.data() + filled,
+                                       static_cast<size_t>(content.size() - filled));
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                whole = got == 0;
+                break;
+            }
+            filled += got;
+        }
+        whole = whole && filled <= MaximumFileSize;
+        content.truncate(filled);
+    }
+    ::close(descriptor);
+    return whole ? QString::fromUtf8(content) : QString();
+}
+
+// The settings files among `paths` that could be read, each read once.
+QStringList readSettingsFiles(const QStringList& paths) {
+    QStringList contents;
+    for (const QString& path : paths) {
+        if (QString content = readSettingsFile(path); !content.isEmpty()) {
+            contents << content;
+        }
+    }
+    return contents;
+}
+
+// One value of a settings file in the key-file format both desktops use
+// ("[Group]", then "key=value"); empty when the key is missing.
+QString keyFileValue(const QString& content, const QString& group, const QString& key) {
     QString current;
-    QString line;
-    while (in.readLineInto(&line)) {
+    for (QStringView line : QStringView(content).split(QLatin1Char('\n'))) {
         line = line.trimmed();
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            current = line.mid(1, line.size() - 2);
+            current = line.mid(1, line.size() - 2).toString();
         } else if (current == group && !line.startsWith(QLatin1Char('#'))) {
             const qsizetype equals = line.indexOf(QLatin1Char('='));
             if (equals > 0 && line.left(equals).trimmed() == key) {
-                QString value = line.mid(equals + 1).trimmed();
+                QStringView value = line.mid(equals + 1).trimmed();
                 if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) &&
                     value.endsWith(QLatin1Char('"'))) {
                     value = value.mid(1, value.size() - 2);
                 }
-                return value;
+                return value.toString();
             }
         }
     }
@@ -61,9 +106,9 @@ QString keyFileValue(const QString& path, const QString& group, const QString& k
 }
 
 // The first of the files that sets the key, the user's before the system's.
-QString firstValue(const QStringList& paths, const QString& group, const QString& key) {
-    for (const QString& path : paths) {
-        const QString value = keyFileValue(path, group, key);
+QString firstValue(const QStringList& contents, const QString& group, const QString& key) {
+    for (const QString& content : contents) {
+        const QString value = keyFileValue(content, group, key);
         if (!value.isEmpty()) {
             return value;
         }
@@ -139,11 +184,12 @@ bool usesKde() {
 }
 
 Preferences readGtk() {
-    QStringList files;
+    QStringList paths;
     for (const QString& folder : configFolders()) {
-        files << folder + QStringLiteral("/gtk-3.0/settings.ini");
+        paths << folder + QStringLiteral("/gtk-3.0/settings.ini");
     }
-    files << QStringLiteral("/etc/gtk-3.0/settings.ini");
+    paths << QStringLiteral("/etc/gtk-3.0/settings.ini");
+    const QStringList files = readSettingsFiles(paths);
     const QString group = QStringLiteral("Settings");
 
     Preferences preferences;
@@ -171,10 +217,11 @@ Preferences readGtk() {
 }
 
 Preferences readKde() {
-    QStringList files;
+    QStringList paths;
     for (const QString& folder : configFolders()) {
-        files << folder + QStringLiteral("/kdeglobals");
+        paths << folder + QStringLiteral("/kdeglobals");
     }
+    const QStringList files = readSettingsFiles(paths);
     Preferences preferences;
     preferences.fontPointSize =
         kdeFontSize(firstValue(files, QStringLiteral("General"), QStringLiteral("font")));
@@ -201,18 +248,7 @@ double fontScale(double pointSize) {
     return qBound(1.0, pointSize / UsualPointSize, MaximumFontScale);
 }
 
-double scaleWithTheUsersFont() {
-    const double scale = fontScale(read().fontPointSize);
-    if (scale > 1) {
-        const QByteArray set = qgetenv("QT_SCALE_FACTOR");
-        const double already = set.toDouble() > 0 ? set.toDouble() : 1;
-        setenv("QT_SCALE_FACTOR", QByteArray::number(already * scale, 'g', 6).constData(), 1);
-    }
-    return scale;
-}
-
-void applyTo(QApplication& application) {
-    const Preferences preferences = read();
+void applyTo(QApplication& application, const Preferences& preferences) {
     if (preferences.contrast != Contrast::Usual) {
         application.setPalette(
             readable_colours::highContrastPalette(preferences.contrast == Contrast::HighInverse));

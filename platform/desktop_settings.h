@@ -23,25 +23,29 @@ inline constexpr double UsualPointSize = 10;
 // still fit a 1366 x 768 screen, with the frame and a panel.
 inline constexpr double MaximumFontScale = 2;
 
+// No settings file of either desktop comes near this size; a larger file
+// is not read.
+inline constexpr qsizetype MaximumFileSize = 64 * 1024;
+
 // Reads the preferences of the desktop named by XDG_CURRENT_DESKTOP, or of
 // GTK under QT_QPA_PLATFORMTHEME=gtk3: GTK's settings.ini files and the
 // theme in GTK_THEME, or KDE's kdeglobals files, in the folders of
-// XDG_CONFIG_HOME and XDG_CONFIG_DIRS, the user's first. Needs no
-// application object.
+// XDG_CONFIG_HOME and XDG_CONFIG_DIRS, the user's first. A file that is not
+// a regular one, cannot be read or is larger than MaximumFileSize says
+// nothing. Needs no application object; read once at start-up, before Qt
+// reads QT_SCALE_FACTOR, and hand the result on.
 Preferences read();
 
 // How much the fixed layout grows so that its text grows as the user's
 // default font is larger than usual: from 1 (never smaller) to
-// MaximumFontScale.
+// MaximumFontScale. Start-up multiplies QT_SCALE_FACTOR by it
+// (scale_factor::multiply), so that the whole layout grows the way it does
+// on a screen of more dots per inch.
 double fontScale(double pointSize);
 
-// Multiplies QT_SCALE_FACTOR by fontScale() of the user's font, so that the
-// whole layout grows the way it does on a screen of more dots per inch.
-// Call before the application object exists; returns the factor applied.
-double scaleWithTheUsersFont();
-
-// A high-contrast theme's palette, and a steady text cursor when the desktop
-// asks for one. Call once the application object exists, before its windows.
-void applyTo(QApplication& application);
+// A high-contrast theme's palette, and a steady text cursor, when the
+// preferences ask for them. Call once the application object exists,
+// before its windows.
+void applyTo(QApplication& application, const Preferences& preferences);
 
 }  // namespace desktop_settings

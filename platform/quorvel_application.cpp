@@ -3,10 +3,8 @@
 
 #include <QMessageBox>
 
-#include "platform/desktop_settings.h"
 #include "platform/foreign_destroy_filter.h"
 #include "platform/program_message.h"
-#include "platform/visible_focus.h"
 
 #include <exception>
 
@@ -15,10 +13,6 @@ QuorvelApplication::QuorvelApplication(int& argc, char** argv)
       destroyFilter_(std::make_unique<ForeignDestroyFilter>(
           [this](WId window) { formDestroyedElsewhere(window); })) {
     installNativeEventFilter(destroyFilter_.get());
-    // Focus that shows in every theme, then the desktop's contrast and
-    // cursor preferences; the windows adjust their colours to the result.
-    visible_focus::install(*this);
-    desktop_settings::applyTo(*this);
 }
 
 QuorvelApplication::~QuorvelApplication() {

@@ -1,6 +1,10 @@
-// Reads QT_SCALE_FACTOR before Qt does, and drops it when it is no use.
+// Reads QT_SCALE_FACTOR before Qt does: drops it when it is no use, multiplies it by another
+// growth.
 #include "platform/scale_factor.h"
 
+#include <QByteArray>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -24,6 +28,19 @@ QString dropUnusable() {
             .arg(MaximumScaleFactor);
     unsetenv("QT_SCALE_FACTOR");
     return warning;
+}
+
+void multiply(double factor) {
+    if (factor == 1) {
+        return;
+    }
+    const char* value = std::getenv("QT_SCALE_FACTOR");
+    double set = value != nullptr ? std::strtod(value, nullptr) : 1;
+    if (!std::isfinite(set) || set <= 0) {
+        set = 1;
+    }
+    const double product = std::clamp(set * factor, MinimumScaleFactor, MaximumScaleFactor);
+    setenv("QT_SCALE_FACTOR", QByteArray::number(product, 'g', 6).constData(), 1);
 }
 
 }  // namespace scale_factor

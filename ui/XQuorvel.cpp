@@ -9,6 +9,7 @@
 #include "platform/quorvel_application.h"
 #include "platform/scale_factor.h"
 #include "platform/session_bus.h"
+#include "platform/visible_focus.h"
 #include "platform/wayland_buffers.h"
 #include "ui/U_About.h"
 #include "ui/U_XQuorvel.h"
@@ -34,12 +35,20 @@ int main(int argc, char** argv) {
     if (const QString ignored = scale_factor::dropUnusable(); !ignored.isEmpty()) {
         program_message::print(ignored);
     }
+    // The desktop's settings files are read once. The text size grows the
+    // layout through the scale factor Qt reads when the application starts,
+    // the user's own factor checked first; the rest is applied after.
+    const desktop_settings::Preferences desktop = desktop_settings::read();
+    scale_factor::multiply(desktop_settings::fontScale(desktop.fontPointSize));
     session_bus::useOnlyTheUsers();
-    desktop_settings::scaleWithTheUsersFont();
     wayland_buffers::drawWithoutEgl();
 
     FatalErrorGuard guard;
     QuorvelApplication application(argc, argv);
+    // Focus that shows in every theme, then the desktop's contrast and
+    // cursor preferences; the windows adjust their colours to the result.
+    visible_focus::install(application);
+    desktop_settings::applyTo(application, desktop);
     application.setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
     application.createForm(Form1);
     application.createForm(AboutBox);

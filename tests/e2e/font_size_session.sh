@@ -84,6 +84,16 @@ run gtk QT_QPA_PLATFORMTHEME=gtk3
 check gtk 1.5
 stop
 
+# A scale factor of the user's that Qt cannot use is dropped, with a word,
+# before the text size multiplies what is left.
+mkdir -p "$work/unusable"
+cp -r "$work/gtk/gtk-3.0" "$work/unusable/"
+run unusable QT_QPA_PLATFORMTHEME=gtk3 QT_SCALE_FACTOR=two
+check unusable 1.5
+stop
+grep -q "ignoring QT_SCALE_FACTOR=two" "$work/unusable.log" ||
+    fail "an unusable QT_SCALE_FACTOR went unmentioned: $(cat "$work/unusable.log")"
+
 mkdir -p "$work/kde"
 printf '[General]\nfont=Noto Sans,20,-1,5,50,0,0,0,0,0\n' >"$work/kde/kdeglobals"
 run kde XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5

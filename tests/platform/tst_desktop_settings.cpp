@@ -2,11 +2,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 
 #include "platform/desktop_settings.h"
 #include "platform/readable_colours.h"
@@ -20,8 +28,8 @@ namespace {
 
 // The variables the preferences depend on, cleared before each case and
 // restored afterwards, so that the machine's own desktop stays out.
-const char* const Variables[] = {"XDG_CONFIG_HOME",      "XDG_CONFIG_DIRS", "XDG_CURRENT_DESKTOP",
-                                 "QT_QPA_PLATFORMTHEME", "GTK_THEME",       "QT_SCALE_FACTOR"};
+const char* const Variables[] = {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_CURRENT_DESKTOP",
+                                 "QT_QPA_PLATFORMTHEME", "GTK_THEME"};
 
 // "user:gtk-3.0/settings.ini=[Settings]|gtk-font-name=Sans 16" writes that
 // file, lines split at '|', under the user's folder ("user") or the
@@ -52,7 +60,8 @@ class TestDesktopSettings : public QObject {
     void preferences();
     void fontScale_data();
     void fontScale();
-    void scaleMultipliesTheScaleFactor();
+    void onlyASmallRegularFileIsRead_data();
+    void onlyASmallRegularFileIsRead();
     void applyingHighContrastAndASteadyCursor();
 
   private:
@@ -196,19 +205,92 @@ void TestDesktopSettings::fontScale() {
     QCOMPARE(desktop_settings::fontScale(points), scale);
 }
 
-void TestDesktopSettings::scaleMultipliesTheScaleFactor() {
-    qputenv("XDG_CURRENT_DESKTOP", "KDE");
-    writeFiles(root_.path(), {"user:kdeglobals=[General]|font=Noto Sans,15,-1,5,50,0,0,0,0,0"});
-    QCOMPARE(desktop_settings::scaleWithTheUsersFont(), 1.5);
-    QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("1.5"));
-    // On top of a factor the user chose.
-    qputenv("QT_SCALE_FACTOR", "2");
-    QCOMPARE(desktop_settings::scaleWithTheUsersFont(), 1.5);
-    QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("3"));
-    // The usual size leaves it alone.
-    writeFiles(root_.path(), {"user:kdeglobals=[General]|font=Noto Sans,10,-1,5,50,0,0,0,0,0"});
-    QCOMPARE(desktop_settings::scaleWithTheUsersFont(), 1.0);
-    QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("3"));
+void TestDesktopSettings::onlyASmallRegularFileIsRead_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<double>("points");
+    // The user's settings.ini as each kind of file; the system's says 12
+    // points, which stands when the user's says nothing.
+    QTest::newRow("a regular file") << "regular" << 16.0;
+    QTest::newRow("a link to a regular file") << "link to regular" << 16.0;
+    QTest::newRow("exactly as large as allowed") << "at the limit" << 16.0;
+    QTest::newRow("a byte too large") << "over the limit" << 12.0;
+    QTest::newRow("a FIFO nothing writes to") << "fifo" << 12.0;
+    QTest::newRow("a FIFO that holds a setting") << "fifo with a setting" << 12.0;
+    QTest::newRow("a link to /dev/zero") << "link to /dev/zero" << 12.0;
+    QTest::newRow("a folder") << "folder" << 12.0;
+}
+
+// A settings file is read without blocking and within bounds, whatever is
+// at its place; what cannot be read that way says nothing.
+void TestDesktopSettings::onlyASmallRegularFileIsRead() {
+    QFETCH(QString, kind);
+    QFETCH(double, points);
+    qputenv("QT_QPA_PLATFORMTHEME", "gtk3");
+    writeFiles(root_.path(), {"system:gtk-3.0/settings.ini=[Settings]|gtk-font-name=Sans 12"});
+    const QString folder = root_.path() + QStringLiteral("/user/gtk-3.0");
+    const QString path = folder + QStringLiteral("/settings.ini");
+    QVERIFY(QDir().mkpath(folder));
+    QByteArray content("[Settings]\ngtk-font-name=Sans 16\n");
+    if (kind == QLatin1String("at the limit") || kind == QLatin1String("over the limit")) {
+        // The setting comes first: a reader that stopped at the limit
+        // would still find it in a file over the limit.
+        const qsizetype size =
+            desktop_settings::MaximumFileSize + (kind.startsWith(QLatin1String("over")) ? 1 : 0);
+        content += QByteArray(size - content.size() - 1, '#') + '\n';
+        QCOMPARE(content.size(), size);
+    }
+    const QString regular = kind.startsWith(QLatin1String("link to regular"))
+                                ? root_.path() + QStringLiteral("/elsewhere.ini")
+                                : path;
+    // Keeps a FIFO's content: a reader stays while the writer has gone, so
+    // that another reader gets the content and then its end.
+    int keeper = -1;
+    const auto closeKeeper = qScopeGuard([&keeper] {
+        if (keeper >= 0) {
+            close(keeper);
+        }
+    });
+    if (kind.startsWith(QLatin1String("fifo"))) {
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (kind == QLatin1String("fifo with a setting")) {
+            keeper = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+            QVERIFY(keeper >= 0);
+            const int writer = open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+            QVERIFY(writer >= 0);
+            QCOMPARE(write(writer, content.constData(), static_cast<size_t>(content.size())),
+                     static_cast<ssize_t>(content.size()));
+            close(writer);
+        }
+    } else if (kind == QLatin1String("link to /dev/zero")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QFile out(regular);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(content), content.size());
+        out.close();
+        if (regular != path) {
+            QVERIFY(QFile::link(regular, path));
+        }
+    }
+
+    // Read on a thread of its own, so that a read that blocks or never ends
+    // fails this case instead of hanging the run.
+    auto result = std::make_shared<std::promise<double>>();
+    std::future<double> read = result->get_future();
+    std::thread([result] { result->set_value(desktop_settings::read().fontPointSize); }).detach();
+    if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        if (kind.startsWith(QLatin1String("fifo"))) {
+            // Lets the blocked reader go before the folder is removed.
+            const int writer = open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) {
+                close(writer);
+            }
+        }
+        QFAIL("reading the settings did not end within 10 s");
+    }
+    QCOMPARE(read.get(), points);
 }
 
 void TestDesktopSettings::applyingHighContrastAndASteadyCursor() {
@@ -217,7 +299,7 @@ void TestDesktopSettings::applyingHighContrastAndASteadyCursor() {
     qputenv("QT_QPA_PLATFORMTHEME", "gtk3");
     qputenv("GTK_THEME", "HighContrastInverse");
     writeFiles(root_.path(), {"user:gtk-3.0/settings.ini=[Settings]|gtk-cursor-blink=false"});
-    desktop_settings::applyTo(*qApp);
+    desktop_settings::applyTo(*qApp, desktop_settings::read());
     const QPalette palette = QApplication::palette();
     QVERIFY(readable_colours::highContrast());
     QCOMPARE(palette.color(QPalette::Window), QColor(Qt::black));

@@ -1,4 +1,5 @@
-// A QT_SCALE_FACTOR that is not a usable number is dropped with one warning.
+// A QT_SCALE_FACTOR that is not a usable number is dropped with one warning; another growth
+// multiplies a usable one, within the same range.
 #include <QTest>
 
 #include "platform/scale_factor.h"
@@ -10,6 +11,8 @@ class TestScaleFactor : public QObject {
   private slots:
     void unusableScaleFactorsAreDropped_data();
     void unusableScaleFactorsAreDropped();
+    void growthMultipliesWhatIsLeft_data();
+    void growthMultipliesWhatIsLeft();
 };
 
 void TestScaleFactor::unusableScaleFactorsAreDropped_data() {
@@ -51,6 +54,44 @@ void TestScaleFactor::unusableScaleFactorsAreDropped() {
                  QStringLiteral("ignoring QT_SCALE_FACTOR=%1: not a number from 0.25 to 12")
                      .arg(QString::fromLatin1(value)));
     }
+}
+
+void TestScaleFactor::growthMultipliesWhatIsLeft_data() {
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<double>("growth");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("unset, grown half again") << QByteArray() << 1.5 << QByteArray("1.5");
+    QTest::newRow("2, grown half again") << QByteArray("2") << 1.5 << QByteArray("3");
+    QTest::newRow("a fraction") << QByteArray("0.8") << 1.25 << QByteArray("1");
+    QTest::newRow("no growth leaves it unset") << QByteArray() << 1.0 << QByteArray();
+    QTest::newRow("no growth leaves it as written")
+        << QByteArray("2.50") << 1.0 << QByteArray("2.50");
+    // The user's 10 is usable, so it is kept, and the product is bounded.
+    QTest::newRow("the product past the largest") << QByteArray("10") << 2.0 << QByteArray("12");
+    // An unusable factor is dropped before it is multiplied: the growth alone.
+    QTest::newRow("unusable, then grown") << QByteArray("0") << 2.0 << QByteArray("2");
+    QTest::newRow("words, then grown") << QByteArray("two") << 1.5 << QByteArray("1.5");
+    QTest::newRow("too large, then grown") << QByteArray("20") << 1.5 << QByteArray("1.5");
+}
+
+// As start-up does it: the user's factor checked, then the growth multiplied in.
+void TestScaleFactor::growthMultipliesWhatIsLeft() {
+    QFETCH(QByteArray, value);
+    QFETCH(double, growth);
+    QFETCH(QByteArray, after);
+    const QByteArray saved = qgetenv("QT_SCALE_FACTOR");
+    if (value.isNull()) {
+        qunsetenv("QT_SCALE_FACTOR");
+    } else {
+        qputenv("QT_SCALE_FACTOR", value);
+    }
+    scale_factor::dropUnusable();
+    scale_factor::multiply(growth);
+    const bool set = qEnvironmentVariableIsSet("QT_SCALE_FACTOR");
+    const QByteArray result = qgetenv("QT_SCALE_FACTOR");
+    qputenv("QT_SCALE_FACTOR", saved);
+    QCOMPARE(set, !after.isNull());
+    QCOMPARE(result, after);
 }
 
 QUORVEL_TEST_MAIN(TestScaleFactor)

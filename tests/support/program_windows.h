@@ -3,15 +3,20 @@
 
 #include <QTest>
 
+#include "platform/desktop_settings.h"
 #include "platform/quorvel_application.h"
+#include "platform/visible_focus.h"
 #include "ui/U_About.h"
 #include "ui/U_XQuorvel.h"
 
-// The main window first, then the hidden About box, both owned by the
+// The focus ring and the desktop's preferences as start-up applies them,
+// then the main window, then the hidden About box, both owned by the
 // application object; the main window is shown, and the About box finishes
 // its set-up after the main window's first frame. False if either never happens.
 inline bool createProgramWindows() {
     auto* application = static_cast<QuorvelApplication*>(qApp);
+    visible_focus::install(*application);
+    desktop_settings::applyTo(*application, desktop_settings::read());
     application->createForm(Form1);
     application->createForm(AboutBox);
     Form1->show();
