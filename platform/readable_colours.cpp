@@ -140,7 +140,10 @@ QPalette highContrastPalette(bool inverse) {
     palette.setColor(QPalette::Highlight, accent);
     palette.setColor(QPalette::HighlightedText, paper);
     palette.setColor(QPalette::Link, accent);
-    // Borders drawn from these stand out from the face by 3:1 or more.
+    // Borders drawn from these stand out from the face by 3:1 or more; both
+    // sides of a bevel, the light one too, with the light one still the
+    // lighter.
+    palette.setColor(QPalette::Light, inverse ? QColor(Qt::white) : QColor(0x76, 0x76, 0x76));
     palette.setColor(QPalette::Mid, inverse ? QColor(0x9a, 0x9a, 0x9a) : QColor(0x5c, 0x5c, 0x5c));
     palette.setColor(QPalette::Dark, inverse ? QColor(0xc0, 0xc0, 0xc0) : QColor(0x40, 0x40, 0x40));
     // Disabled text stays legible; the control's state tells it apart.

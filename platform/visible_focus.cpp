@@ -1,5 +1,5 @@
 // A focus ring that follows the focus from window to window, and a style that rings a list's
-// current line.
+// current line and edges the controls under a high-contrast theme.
 #include "platform/visible_focus.h"
 
 #include <QAbstractScrollArea>
@@ -51,19 +51,29 @@ class FocusRing : public QFocusFrame {
     }
 };
 
-// Draws the current line's focus sign as a ring of its own. Lines that are
-// selected get none: their selection already marks them, and a sign drawn
-// over their text would only make it harder to read.
-class VisibleFocusStyle : public QProxyStyle {
+// Draws the current line's focus sign as a ring of its own, and under a
+// high-contrast theme an edge round every button and framed control.
+class VisibleControlsStyle : public QProxyStyle {
   public:
-    explicit VisibleFocusStyle(QStyle* base) : QProxyStyle(base) {}
+    explicit VisibleControlsStyle(QStyle* base) : QProxyStyle(base) {}
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
-        if (element != PE_FrameFocusRect || !(option->state & State_Item)) {
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element == PE_FrameFocusRect && (option->state & State_Item)) {
+            drawCurrentLine(option, painter);
             return;
         }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if ((element == PE_PanelButtonCommand || element == PE_Frame) &&
+            readable_colours::highContrast()) {
+            drawEdge(option, painter, widget);
+        }
+    }
+
+  private:
+    // Lines that are selected get none: their selection already marks them,
+    // and a sign drawn over their text would only make it harder to read.
+    static void drawCurrentLine(const QStyleOption* option, QPainter* painter) {
         if (option->state & State_Selected) {
             return;
         }
@@ -74,6 +84,23 @@ class VisibleFocusStyle : public QProxyStyle {
         painter->save();
         painter->setClipRegion(QRegion(line) - QRegion(line.adjusted(1, 1, -1, -1)));
         painter->fillRect(line, colour);
+        painter->restore();
+    }
+
+    // The style draws a button's or a frame's edge a shade off the window's
+    // colour, which under black on white, and even more under white on
+    // black, leaves no edge to be seen. A one-pixel line in the window's
+    // text colour shows where the control is.
+    static void drawEdge(const QStyleOption* option, QPainter* painter, const QWidget* widget) {
+        const QPalette& around = widget != nullptr ? widget->window()->palette() : option->palette;
+        const QColor colour =
+            readable_colours::withContrast(around.color(QPalette::Active, QPalette::WindowText),
+                                           around.color(QPalette::Active, QPalette::Window),
+                                           readable_colours::SignContrast + 0.25);
+        const QRect edge = option->rect;
+        painter->save();
+        painter->setClipRegion(QRegion(edge) - QRegion(edge.adjusted(1, 1, -1, -1)));
+        painter->fillRect(edge, colour);
         painter->restore();
     }
 };
@@ -116,7 +143,7 @@ QColor signColour(const QColor& highlight, const QList<QColor>& neighbours) {
 
 void install(QApplication& application) {
     QStyle* base = QStyleFactory::create(application.style()->name());
-    application.setStyle(new VisibleFocusStyle(base));
+    application.setStyle(new VisibleControlsStyle(base));
     new FocusFollower(application);
 }
 

@@ -1,5 +1,5 @@
 // Keyboard focus that shows in any desktop theme: a ring around the focused control, and one
-// around the current line of a list.
+// around the current line of a list; and, under a high-contrast theme, where each control is.
 #pragma once
 
 #include <QColor>
@@ -18,7 +18,9 @@ QColor signColour(const QColor& highlight, const QList<QColor>& neighbours);
 // ring around it, in the margin just outside the control, while its window
 // is active; and the current line of a list that has the focus is ringed
 // instead of faintly tinted, a tint that would also dim the text of a
-// selected line. The style the platform or the command line chose draws
+// selected line. Under a high-contrast theme (readable_colours::highContrast())
+// every button and framed control also gets an edge in the window's text
+// colour. The style the platform or the command line chose draws
 // everything else as before. Call once, before the first window is shown.
 void install(QApplication& application);
 

@@ -101,6 +101,62 @@ double outlineChange(const QImage& focused, const QImage& unfocused, const QRect
     return most;
 }
 
+// How plainly a control's edge stands out from the window around it. Each
+// side counts as its best line among the two pixels inside the edge, a line
+// as its least distinct pixel from the window's colour (the corners left
+// out); the edge counts as its worst side. The window's colour is the
+// commonest in a band just outside the ring the focus would draw.
+double edgeContrast(const QImage& image, const QRect& area) {
+    const qreal ratio = image.devicePixelRatio();
+    const QRect pixels(area.topLeft() * ratio, area.size() * ratio);
+    const int corner = qRound(4 * ratio);
+    const int band = qRound(2 * ratio);
+    QHash<QRgb, int> counts;
+    const QRegion around =
+        QRegion(pixels.adjusted(-2 * band - 1, -2 * band - 1, 2 * band + 1, 2 * band + 1)
+                    .intersected(image.rect())) -
+        QRegion(pixels.adjusted(-band - 1, -band - 1, band + 1, band + 1));
+    for (const QRect& part : around) {
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            for (int x = part.left(); x <= part.right(); ++x) {
+                ++counts[image.pixel(x, y)];
+            }
+        }
+    }
+    QRgb window = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(window)) {
+            window = it.key();
+        }
+    }
+    // A line from `from`, `length` pixels long in the direction `step`.
+    const auto line = [&](QPoint from, QPoint step, int length) {
+        double least = 21;
+        for (int i = 0; i < length; ++i, from += step) {
+            least = qMin(least, contrastRatio(QColor(image.pixel(from)), QColor(window)));
+        }
+        return least;
+    };
+    const int across = pixels.width() - 2 * corner;
+    const int down = pixels.height() - 2 * corner;
+    double worst = 21;
+    const QPoint sides[][3] = {
+        {pixels.topLeft() + QPoint(corner, 0), QPoint(1, 0), QPoint(0, 1)},
+        {pixels.bottomLeft() + QPoint(corner, 0), QPoint(1, 0), QPoint(0, -1)},
+        {pixels.topLeft() + QPoint(0, corner), QPoint(0, 1), QPoint(1, 0)},
+        {pixels.topRight() + QPoint(0, corner), QPoint(0, 1), QPoint(-1, 0)},
+    };
+    for (const auto& [start, step, inwards] : sides) {
+        const int length = step.x() != 0 ? across : down;
+        double best = 1;
+        for (int depth = 0; depth < band; ++depth) {
+            best = qMax(best, line(start + inwards * depth, step, length));
+        }
+        worst = qMin(worst, best);
+    }
+    return worst;
+}
+
 QRect inWindow(QWidget* control, const QRect& area) {
     return QRect(control->mapTo(control->window(), area.topLeft()), area.size());
 }
@@ -121,6 +177,8 @@ class TestContrast : public QObject {
     void focusRing_data();
     void focusRing();
     void currentLine();
+    void controlEdges_data();
+    void controlEdges();
     void lookFollowsTheTheme();
 };
 
@@ -254,6 +312,40 @@ void TestContrast::currentLine() {
     const QRect area(list->viewport()->mapTo(Form1, line.topLeft()), line.size());
     const double change = outlineChange(withFocus, without, area.adjusted(3, 3, -3, -3));
     QVERIFY2(change >= readable_colours::SignContrast, qPrintable(QString::number(change)));
+}
+
+void TestContrast::controlEdges_data() {
+    QTest::addColumn<QWidget*>("window");
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"ListBox1", "Memo1", "OneNineBtn", "AllBtn", "AboutBtn"}) {
+        QTest::newRow(name) << static_cast<QWidget*>(Form1) << QString(name);
+    }
+    for (const char* name : {"OKButton", "Panel1"}) {
+        QTest::newRow(name) << static_cast<QWidget*>(AboutBox) << QString(name);
+    }
+}
+
+// Under a high-contrast theme a low-vision user sees where each control
+// and the About box's panel is: every side of its edge stands out 3:1 or
+// more from the window, without the focus. Other themes keep their style's
+// own edges.
+void TestContrast::controlEdges() {
+    QFETCH(QWidget*, window);
+    QFETCH(QString, name);
+    window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    if (QWidget* focused = window->focusWidget()) {
+        focused->clearFocus();
+    }
+    QTRY_VERIFY(window->focusWidget() == nullptr);
+    auto* widget = control<QWidget>(window, name);
+    QVERIFY(widget != nullptr);
+    const double seen = edgeContrast(window->grab().toImage(), inWindow(widget, widget->rect()));
+    qInfo("%s: %.2f:1", qPrintable(name), seen);
+    if (!readable_colours::highContrast()) {
+        QSKIP("only high-contrast themes promise control edges");
+    }
+    QVERIFY2(seen >= readable_colours::SignContrast, qPrintable(QString::number(seen)));
 }
 
 void TestContrast::lookFollowsTheTheme() {
