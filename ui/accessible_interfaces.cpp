@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 
+#include "platform/accessible_extents.h"
 #include "ui/U_About.h"
 #include "ui/announcer.h"
 
@@ -138,6 +139,8 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object) {
 void installAccessibleInterfaces() {
     static const bool installed = [] {
         QAccessible::installFactory(interfaceFor);
+        // Last, so that it is asked first and wraps these interfaces too.
+        accessible_extents::install();
         return true;
     }();
     static_cast<void>(installed);

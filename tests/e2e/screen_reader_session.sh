@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Runs the program on a private desktop with the accessibility bus and checks what a screen-reader user meets.
-# Usage: screen_reader_session.sh tree|orca PATH-TO-XQuorvel
-#   tree  reads the accessible tree over AT-SPI (accessible_tree.py)
+# Usage: screen_reader_session.sh tree|extents|orca PATH-TO-XQuorvel
+#   tree     reads the accessible tree over AT-SPI (accessible_tree.py)
+#   extents  checks the places given over AT-SPI against the screen's (accessible_extents.py)
 #   orca  drives the program by keyboard alone under Orca and checks what Orca says
 # Everything runs on its own session bus, X server, speech server and home
 # folder, so it meets no other desktop, screen reader or settings on the machine.
 # With QUORVEL_E2E_KEEP=DIR the logs are copied to DIR.
 set -euo pipefail
 mode=${1:-}
-[[ $mode == tree || $mode == orca ]] || { echo "usage: $0 tree|orca PATH-TO-XQuorvel" >&2; exit 2; }
+[[ $mode == tree || $mode == extents || $mode == orca ]] ||
+    { echo "usage: $0 tree|extents|orca PATH-TO-XQuorvel" >&2; exit 2; }
 program=$(readlink -f "$2")
 here=$(dirname "$(readlink -f "$0")")
 # Orca and python3-pyatspi are Debian's, for Debian's interpreter.
@@ -24,11 +26,11 @@ if [[ $mode == orca ]] && ! command -v orca >/dev/null; then
     echo "SKIP: Orca is not installed (scripts/install-deps.sh --test installs it)"
     exit $skip
 fi
-if [[ $mode == tree ]] && ! "$python" -c 'import pyatspi' 2>/dev/null; then
+if [[ $mode != orca ]] && ! "$python" -c 'import pyatspi' 2>/dev/null; then
     echo "SKIP: python3-pyatspi is not installed (scripts/install-deps.sh --test installs it)"
     exit $skip
 fi
-for tool in dbus-run-session dbus-update-activation-environment Xvfb openbox xdotool xprop "$python"; do
+for tool in dbus-run-session dbus-update-activation-environment Xvfb openbox xdotool xprop xwininfo "$python"; do
     command -v "$tool" >/dev/null ||
         fail "$tool is missing, so the screen-reader test cannot run (scripts/install-deps.sh --test installs it)"
 done
@@ -94,9 +96,9 @@ close_program() {
     [[ $status -eq 0 ]] || fail "the program ended with status $status: $(cat "$work/program.log")"
 }
 
-if [[ $mode == tree ]]; then
+if [[ $mode == tree || $mode == extents ]]; then
     start_program
-    "$python" "$here/accessible_tree.py"
+    "$python" "$here/accessible_$mode.py"
     close_program
     exit 0
 fi
