@@ -12,12 +12,11 @@ drawn there. Exits 1 with a line saying what was wrong.
 
 import os
 import subprocess
-import sys
-import time
 
 import pyatspi
 
-PATIENCE = 20.0  # seconds; a loaded machine answers slowly
+from accessible_helpers import check, child, program, wait_for
+
 SCALE = float(os.environ.get("QT_SCALE_FACTOR") or 1)
 # Where the layouts put the controls: left, top, width, height in the window.
 MAIN_WINDOW = {
@@ -31,44 +30,6 @@ ABOUT_BOX = {
     (pyatspi.ROLE_PANEL, "About Quorvel Puzzle"): (12, 8, 318, 181),
     (pyatspi.ROLE_PUSH_BUTTON, "OK"): (146, 198, 65, 33),
 }
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def check(condition, message):
-    if not condition:
-        fail(message)
-
-
-def wait_for(what, probe):
-    """Returns probe()'s first true value, polling; fails naming `what`."""
-    deadline = time.monotonic() + PATIENCE
-    while time.monotonic() < deadline:
-        try:
-            value = probe()
-        except Exception:  # objects come and go while the program works
-            value = None
-        if value:
-            return value
-        time.sleep(0.05)
-    fail(what)
-
-
-def child(parent, role, name=None):
-    for each in parent:
-        if each is not None and each.getRole() == role and (name is None or each.name == name):
-            return each
-    return None
-
-
-def program():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == "XQuorvel":
-            return app
-    return None
 
 
 def extents(accessible, coordinates=pyatspi.DESKTOP_COORDS):

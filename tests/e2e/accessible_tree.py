@@ -9,33 +9,13 @@ focus and selection on the way. Exits 1 with a line saying what was wrong.
 """
 
 import subprocess
-import sys
-import time
 
 import pyatspi
 
-PATIENCE = 20.0  # seconds; a loaded machine answers slowly
+from accessible_helpers import check, child, program, wait_for
+
 LAST_LINE = "  55 = 9 * 3 * 2 + 1 "
 FIRST_LINE = "   0 = 9 / 3 - 2 - 1 "
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def wait_for(what, probe):
-    """Returns probe()'s first true value, polling; fails naming `what`."""
-    deadline = time.monotonic() + PATIENCE
-    while time.monotonic() < deadline:
-        try:
-            value = probe()
-        except Exception:  # objects come and go while the program works
-            value = None
-        if value:
-            return value
-        time.sleep(0.05)
-    fail(what)
 
 
 def press(*keys):
@@ -61,25 +41,6 @@ def related(accessible, relation):
 
 def selected_rows(items):
     return [i for i in range(items.childCount) if has(items[i], pyatspi.STATE_SELECTED)]
-
-
-def child(parent, role, name=None):
-    for each in parent:
-        if each is not None and each.getRole() == role and (name is None or each.name == name):
-            return each
-    return None
-
-
-def program():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == "XQuorvel":
-            return app
-    return None
-
-
-def check(condition, message):
-    if not condition:
-        fail(message)
 
 
 def main_window_and_controls(app):

@@ -5,14 +5,36 @@
 #include "platform/scale_factor.h"
 #include "quorvel_test_main.h"
 
+namespace {
+
+// Sets QT_SCALE_FACTOR to `value`, or unsets it for a null one.
+void setScaleFactor(const QByteArray& value) {
+    if (value.isNull()) {
+        qunsetenv("QT_SCALE_FACTOR");
+    } else {
+        qputenv("QT_SCALE_FACTOR", value);
+    }
+}
+
+}  // namespace
+
 class TestScaleFactor : public QObject {
     Q_OBJECT
 
   private slots:
+    // The caller's own setting comes back after each case.
+    void init() {
+        saved_ = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qgetenv("QT_SCALE_FACTOR")
+                                                              : QByteArray();
+    }
+    void cleanup() { setScaleFactor(saved_); }
     void unusableScaleFactorsAreDropped_data();
     void unusableScaleFactorsAreDropped();
     void growthMultipliesWhatIsLeft_data();
     void growthMultipliesWhatIsLeft();
+
+  private:
+    QByteArray saved_;
 };
 
 void TestScaleFactor::unusableScaleFactorsAreDropped_data() {
@@ -38,15 +60,9 @@ void TestScaleFactor::unusableScaleFactorsAreDropped_data() {
 void TestScaleFactor::unusableScaleFactorsAreDropped() {
     QFETCH(QByteArray, value);
     QFETCH(bool, kept);
-    const QByteArray saved = qgetenv("QT_SCALE_FACTOR");
-    if (value.isNull()) {
-        qunsetenv("QT_SCALE_FACTOR");
-    } else {
-        qputenv("QT_SCALE_FACTOR", value);
-    }
+    setScaleFactor(value);
     const QString warning = scale_factor::dropUnusable();
     const QByteArray after = qgetenv("QT_SCALE_FACTOR");
-    qputenv("QT_SCALE_FACTOR", saved);
     QCOMPARE(warning.isEmpty(), kept);
     QCOMPARE(after, kept ? value : QByteArray());
     if (!kept) {
@@ -79,17 +95,11 @@ void TestScaleFactor::growthMultipliesWhatIsLeft() {
     QFETCH(QByteArray, value);
     QFETCH(double, growth);
     QFETCH(QByteArray, after);
-    const QByteArray saved = qgetenv("QT_SCALE_FACTOR");
-    if (value.isNull()) {
-        qunsetenv("QT_SCALE_FACTOR");
-    } else {
-        qputenv("QT_SCALE_FACTOR", value);
-    }
+    setScaleFactor(value);
     scale_factor::dropUnusable();
     scale_factor::multiply(growth);
     const bool set = qEnvironmentVariableIsSet("QT_SCALE_FACTOR");
     const QByteArray result = qgetenv("QT_SCALE_FACTOR");
-    qputenv("QT_SCALE_FACTOR", saved);
     QCOMPARE(set, !after.isNull());
     QCOMPARE(result, after);
 }
