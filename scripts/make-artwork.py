@@ -2,10 +2,13 @@
 """Draws the program's pictures: the About picture and the application icon.
 
 The About picture is written as a PPM and compressed to a baseline JFIF with
-cjpeg (libjpeg-turbo-progs); the icons are written as PNG directly. The
-results are committed, so this only needs running when the design changes:
+cjpeg (libjpeg-turbo-progs); the icons are written as PNG directly, in every
+size the desktop's icon theme asks for, and once as SVG from the same shapes.
+The 32 x 32 icon in 16 colours is the window's own (MAINICON). The results
+are committed, so this only needs running when the design changes:
 
-    scripts/make-artwork.py resources
+    scripts/make-artwork.py resources          # everything
+    scripts/make-artwork.py resources icons    # the icons alone
 """
 import math
 import random
@@ -27,6 +30,13 @@ VGA16 = [
     (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255),
 ]
 ICON_COLOURS = [(255, 0, 0), (0, 128, 0), (0, 0, 255), (128, 128, 0)]
+# The icon theme's sizes (hicolor); the SVG is the same design at any size.
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256, 512)
+# The icon's shapes on its 32-unit grid: the gap around each tile, the tiles'
+# corner radius, and the symbols' half stroke and half length, as fractions
+# of half a tile; the division dots' distance from the bar and radius.
+ICON_GAP, ICON_RADIUS, ICON_STROKE, SYMBOL_HALF_LENGTH = 1, 3, 0.13, 0.62
+DOT_OFFSET, DOT_RADIUS = 0.38, 0.16
 
 
 def in_rounded_rect(x, y, x0, y0, x1, y1, r):
@@ -39,16 +49,16 @@ def in_rounded_rect(x, y, x0, y0, x1, y1, r):
 
 def in_symbol(code, u, v, w):
     """Whether (u, v), relative to a tile's centre in units of its half size, is inked."""
-    horizontal = abs(v) <= w and abs(u) <= 0.62
+    length = SYMBOL_HALF_LENGTH
+    horizontal = abs(v) <= w and abs(u) <= length
     if code == 1:
-        return horizontal or (abs(u) <= w and abs(v) <= 0.62)
+        return horizontal or (abs(u) <= w and abs(v) <= length)
     if code == 2:
         return horizontal
     if code == 3:
         a, b = (u + v) / math.sqrt(2), (u - v) / math.sqrt(2)
-        return (abs(a) <= w and abs(b) <= 0.62) or (abs(b) <= w and abs(a) <= 0.62)
-    dot = 0.16
-    return horizontal or u * u + (abs(v) - 0.38) ** 2 <= dot * dot
+        return (abs(a) <= w and abs(b) <= length) or (abs(b) <= w and abs(a) <= length)
+    return horizontal or u * u + (abs(v) - DOT_OFFSET) ** 2 <= DOT_RADIUS * DOT_RADIUS
 
 
 def tile_pixel(x, y, width, height, colours, gap, radius, stroke):
@@ -112,8 +122,8 @@ def icon_picture(size):
     scale = size / 32
 
     def shade(x, y):
-        c = tile_pixel(x, y, size, size, ICON_COLOURS, gap=1 * scale, radius=3 * scale,
-                       stroke=0.13)
+        c = tile_pixel(x, y, size, size, ICON_COLOURS, gap=ICON_GAP * scale,
+                       radius=ICON_RADIUS * scale, stroke=ICON_STROKE)
         return c if c is not None else (0, 0, 0, 0)
 
     def shade_rgba(x, y):
@@ -184,10 +194,46 @@ def write_png_16_colours(path, rows):
     Path(path).write_bytes(data)
 
 
-def main():
-    out = Path(sys.argv[1] if len(sys.argv) > 1 else "resources")
-    out.mkdir(parents=True, exist_ok=True)
+def icon_svg():
+    """The icon as SVG on its 32-unit grid, from the shapes icon_picture() samples."""
+    half_tile = 8 - ICON_GAP
+    shapes = []
+    for code, colour in enumerate(ICON_COLOURS, start=1):
+        col, row = (code - 1) % 2, (code - 1) // 2
+        x0, y0 = col * 16 + ICON_GAP, row * 16 + ICON_GAP
+        cx, cy = x0 + half_tile, y0 + half_tile
+        fill = "#%02x%02x%02x" % colour
+        shapes.append(f'<rect x="{x0}" y="{y0}" width="{2 * half_tile}" height="{2 * half_tile}" '
+                      f'rx="{ICON_RADIUS}" fill="{fill}"/>')
+        length, stroke = SYMBOL_HALF_LENGTH * half_tile, ICON_STROKE * half_tile
+        bar = (f'<rect x="{cx - length:g}" y="{cy - stroke:g}" width="{2 * length:g}" '
+               f'height="{2 * stroke:g}"')
+        ink = []
+        if code in (1, 2, 4):
+            ink.append(bar + "/>")
+        if code == 1:
+            ink.append(bar + f' transform="rotate(90 {cx} {cy})"/>')
+        if code == 3:
+            ink += [bar + f' transform="rotate({angle} {cx} {cy})"/>' for angle in (45, -45)]
+        if code == 4:
+            ink += [f'<circle cx="{cx}" cy="{cy + sign * DOT_OFFSET * half_tile:g}" '
+                    f'r="{DOT_RADIUS * half_tile:g}"/>' for sign in (-1, 1)]
+        shapes.append('<g fill="#ffffff">' + "".join(ink) + "</g>")
+    body = "\n  ".join(shapes)
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">\n'
+            f'  {body}\n</svg>\n')
 
+
+def write_icons(out):
+    write_png_16_colours(out / "MAINICON.png", icon_picture(32))
+    icons = out / "icons"
+    icons.mkdir(exist_ok=True)
+    for size in ICON_SIZES:
+        write_png_rgba(icons / f"{size}.png", icon_picture(size))
+    (icons / "scalable.svg").write_text(icon_svg())
+
+
+def write_about_picture(out):
     width, height, rows = about_picture()
     ppm = b"P6\n%d %d\n255\n" % (width, height) + bytes(v for row in rows for px in row for v in px)
     jpeg = subprocess.run(["cjpeg", "-quality", "80", "-baseline", "-optimize"], input=ppm,
@@ -195,11 +241,17 @@ def main():
     (out / "about.jpg").write_bytes(jpeg)
     print(f"about.jpg: {len(jpeg)} bytes")
 
-    write_png_16_colours(out / "MAINICON.png", icon_picture(32))
-    for size in (48, 64, 128, 256):
-        icons = out / "icons"
-        icons.mkdir(exist_ok=True)
-        write_png_rgba(icons / f"{size}.png", icon_picture(size))
+
+def main():
+    out = Path(sys.argv[1] if len(sys.argv) > 1 else "resources")
+    what = sys.argv[2] if len(sys.argv) > 2 else "all"
+    if what not in ("all", "icons", "about"):
+        sys.exit("usage: make-artwork.py [FOLDER [all|icons|about]]")
+    out.mkdir(parents=True, exist_ok=True)
+    if what in ("all", "icons"):
+        write_icons(out)
+    if what in ("all", "about"):
+        write_about_picture(out)
 
 
 if __name__ == "__main__":
