@@ -1,81 +1,114 @@
 #!/usr/bin/env bash
-# Builds the .deb with CPack and checks its contents, its metadata and its manual
-# page, and runs the packaged program from the unpacked files, installing nothing.
-# With --lintian, Debian's checker must find no error, no warning and no
-# hardening issue (for the hardened builds; sanitized and debug ones are not).
-# Usage: debian_package.sh BUILD-DIR APP-ID VERSION [--lintian]
+# Checks what dpkg-buildpackage made (build_package.sh): the upload holds
+# the source and both binary packages; the binary package's fields, files,
+# stripped and hardened program and manual page; the -dbgsym package's
+# debugging information for that program; and what lintian says of the
+# whole upload. The packaged program runs from the unpacked files, with no
+# display at all; nothing is installed.
+# Usage: debian_package.sh PACKAGE-BUILD-DIR APP-ID VERSION [PLUGINS-FROM-PROGRAM]
+#   PLUGINS-FROM-PROGRAM  where the program looks for its plugins, from its
+#            own folder, where it has any
 set -euo pipefail
-build=$1
+built=$1
 id=$2
 version=$3
-lint=${4:-}
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+plugins=${4:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&1 ||
-    fail "cpack failed: $(cat "$out/cpack.log")"
-deb=$(find "$out" -maxdepth 1 -name '*.deb' | head -n 1)
-[[ -n $deb ]] || fail "cpack made no .deb"
-
-files=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
-for file in ./usr/games/XQuorvel \
-    "./usr/share/applications/$id.desktop" \
-    "./usr/share/metainfo/$id.metainfo.xml" \
-    "./usr/share/icons/hicolor/32x32/apps/$id.png" \
-    "./usr/share/icons/hicolor/256x256/apps/$id.png" \
-    ./usr/share/man/man6/XQuorvel.6.gz \
-    ./usr/share/doc/quorvel-puzzle/changelog.gz \
-    ./usr/share/doc/quorvel-puzzle/copyright; do
-    grep -qxF "$file" <<<"$files" || fail "the package lacks $file"
-done
-stray=$(grep -v '/$' <<<"$files" | grep -v -E '^\./usr/(games|lib/quorvel-puzzle|share/(applications|metainfo|icons|man/man6|doc))/' || true)
-if [[ -n $stray ]]; then
-    fail "the package holds files outside its install dirs: $stray"
+changes=$(find "$built" -maxdepth 1 -name '*.changes' 2>/dev/null)
+if [[ -z $changes ]]; then
+    echo "SKIP: no package was built in $built (see the package_build test)"
+    exit 77
 fi
+arch=$(dpkg --print-architecture)
+deb=$built/quorvel-puzzle_${version}-1_$arch.deb
+dbgsym=$built/quorvel-puzzle-dbgsym_${version}-1_$arch.deb
+listed=$(grep -A20 '^Files:' "$changes" | awk 'NF == 5 {print $5}')
+for file in "quorvel-puzzle_$version-1.dsc" "quorvel-puzzle_$version.orig.tar.xz" \
+    "quorvel-puzzle_$version-1.debian.tar.xz" "$(basename "$deb")" "$(basename "$dbgsym")"; do
+    grep -qxF "$file" <<<"$listed" || fail "the upload lacks $file: it holds $(paste -sd ' ' <<<"$listed")"
+done
 
 field() { dpkg-deb --field "$deb" "$1"; }
 [[ $(field Package) == quorvel-puzzle ]] || fail "package name is $(field Package)"
-[[ $(field Version) == "$version" ]] || fail "version is $(field Version), the build's is $version"
-[[ $(field Architecture) == "$(dpkg --print-architecture)" ]] || fail "architecture is $(field Architecture)"
+[[ $(field Version) == "$version-1" ]] || fail "version is $(field Version), the build's is $version"
+[[ $(field Architecture) == "$arch" ]] || fail "architecture is $(field Architecture)"
 [[ $(field Section) == games ]] || fail "section is $(field Section)"
-[[ -n $(field Maintainer) ]] || fail "no maintainer"
 depends=$(field Depends)
 for library in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libicu72 libstdc++6 fonts-liberation; do
     grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
-[[ "$(field Recommends),$depends" == *qt6-wayland* ]] || fail "neither Recommends nor Depends names qt6-wayland"
+[[ $(field Recommends) == qt6-wayland ]] || fail "Recommends is '$(field Recommends)', not qt6-wayland"
 
-# The packaged files, unpacked: the program is stripped, .comment included,
-# and it answers --version with no display at all.
-dpkg-deb --extract "$deb" "$out/root"
-program=$out/root/usr/games/XQuorvel
+# Every file, and nothing else: the licence is in the copyright file only.
+{
+    echo ./usr/games/XQuorvel
+    if [[ -n $plugins ]]; then
+        echo "./$(realpath -m --relative-to=/ "/usr/games/$plugins")/wayland-graphics-integration-client/libquorvel_wayland_buffers.so"
+    fi
+    echo "./usr/share/applications/$id.desktop"
+    echo "./usr/share/metainfo/$id.metainfo.xml"
+    for size in 16 22 24 32 48 64 128 256 512; do
+        echo "./usr/share/icons/hicolor/${size}x$size/apps/$id.png"
+    done
+    echo "./usr/share/icons/hicolor/scalable/apps/$id.svg"
+    echo ./usr/share/man/man6/XQuorvel.6.gz
+    for doc in NEWS.gz changelog.Debian.gz copyright; do
+        echo "./usr/share/doc/quorvel-puzzle/$doc"
+    done
+} | sort >"$work/expected"
+dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $NF}' | sort >"$work/files"
+diff "$work/expected" "$work/files" >"$work/files.diff" ||
+    fail "the package's files differ from those expected (< missing, > not expected): $(cat "$work/files.diff")"
+
+# The program is stripped, .comment included; its debugging information is
+# in the -dbgsym package under its build id; it is hardened; and it answers
+# --version with no display at all.
+dpkg-deb --extract "$deb" "$work/root"
+dpkg-deb --extract "$dbgsym" "$work/dbgsym"
+program=$work/root/usr/games/XQuorvel
 file "$program" | grep -q ', stripped' || fail "the packaged program is not stripped"
 if readelf -S "$program" | grep -qF ' .comment'; then
     fail "the packaged program keeps its .comment section"
 fi
+build_id=$(readelf -n "$program" | awk '/Build ID:/ {print $3}')
+debug=$work/dbgsym/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug
+[[ -n $build_id && -f $debug ]] || fail "the -dbgsym package has no debugging information for build id '$build_id'"
+readelf -S "$debug" | grep -qF ' .debug_info' || fail "the -dbgsym file $debug has no .debug_info"
+hardening-check "$program" >"$work/hardening" 2>&1 || true
+for property in "Position Independent Executable" "Stack protected" "Fortify Source functions" \
+    "Read-only relocations" "Immediate binding"; do
+    grep -q "^ $property: yes" "$work/hardening" || fail "hardening-check: $(grep "$property" "$work/hardening")"
+done
 answer=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --version) ||
     fail "the packaged program's --version failed: $answer"
 [[ $answer == "XQuorvel $version" ]] || fail "the packaged program's --version says '$answer'"
 
 # The manual page renders, with nothing for man or groff to complain about.
-page=$out/root/usr/share/man/man6/XQuorvel.6.gz
-LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" >"$out/page" 2>"$out/page-warnings" ||
-    fail "man could not render the manual page: $(cat "$out/page-warnings")"
-[[ ! -s $out/page-warnings ]] || fail "man finds fault with the manual page: $(cat "$out/page-warnings")"
-LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" >"$out/page.txt" 2>/dev/null
+page=$work/root/usr/share/man/man6/XQuorvel.6.gz
+LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" >"$work/page" 2>"$work/page-warnings" ||
+    fail "man could not render the manual page: $(cat "$work/page-warnings")"
+[[ ! -s $work/page-warnings ]] || fail "man finds fault with the manual page: $(cat "$work/page-warnings")"
+LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" >"$work/page.txt" 2>/dev/null
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT "EXIT STATUS" FILES; do
-    grep -qx "$section" "$out/page.txt" || fail "the manual page has no $section section"
+    grep -qx "$section" "$work/page.txt" || fail "the manual page has no $section section"
 done
-grep -q -- "--version" "$out/page.txt" || fail "the manual page does not describe --version"
-grep -q "Quorvel Puzzle $version" "$out/page.txt" || fail "the manual page is not for version $version"
+grep -q -- "--version" "$work/page.txt" || fail "the manual page does not describe --version"
+grep -q "Quorvel Puzzle $version" "$work/page.txt" || fail "the manual page is not for version $version"
 
-if [[ $lint == --lintian ]]; then
-    # Info tags are shown too, for the hardening ones (hardening-no-bindnow, ...).
-    lintian --fail-on none --display-info --pedantic --display-experimental "$deb" >"$out/lintian.log" 2>&1 ||
-        fail "lintian did not run: $(cat "$out/lintian.log")"
-    tags=$(grep -E '^(E|W): |^[IPX]: [^ ]+ hardening-' "$out/lintian.log" || true)
-    [[ -z $tags ]] || fail "lintian: $tags"
-    grep -E '^[A-Z]: ' "$out/lintian.log" || true
-fi
-echo "PASS: $(basename "$deb"): Depends: $depends"
+# lintian on the whole upload, every tag shown. Only these may stay, as
+# only an upload to Debian's archive, or upstream, can clear them:
+allowed=(
+    # A first upload closes its ITP bug, which is filed only for an upload.
+    initial-upload-closes-no-bugs
+    # Upstream signs no release tarballs, so there is no key to check with.
+    debian-watch-does-not-check-openpgp-signature
+)
+lintian --fail-on none --pedantic --display-info --display-experimental "$changes" >"$work/lintian.log" 2>&1 ||
+    fail "lintian did not run: $(cat "$work/lintian.log")"
+tags=$(grep -E '^[EWIPX]: ' "$work/lintian.log" | grep -v -w -F -f <(printf '%s\n' "${allowed[@]}") || true)
+[[ -z $tags ]] || fail "lintian: $tags"
+grep -E '^[EWIPX]: ' "$work/lintian.log" || true
+echo "PASS: $(basename "$deb") and its -dbgsym; Depends: $depends"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Started from a folder that holds a planted libjpeg.so.62, neither the
-# build-tree program nor the installed one loads it; and no program of the
+# build-tree program nor the packaged one loads it; and no program of the
 # build has a run path entry that could point the loader there.
-# Usage: planted_library.sh BUILD-DIR
+# Usage: planted_library.sh BUILD-DIR PACKAGE-BUILD-DIR
 set -euo pipefail
 build=$(readlink -f "$1")
+built=$(readlink -f "$2")
 program=$build/ui/XQuorvel
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -12,7 +13,7 @@ failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
 # An empty run path entry, or a relative one, means the folder the program
-# is started in. The installed program needs no run path at all.
+# is started in. The packaged program needs no run path at all.
 while IFS= read -r -d '' file; do
     [[ $(head -c 4 "$file") == $'\x7fELF' ]] || continue
     paths=$(readelf -d "$file" | sed -n 's/.*(R\(UN\)\{0,1\}PATH).*\[\(.*\)\]$/\2/p')
@@ -23,12 +24,18 @@ while IFS= read -r -d '' file; do
         fail "${file#"$build"/} has the run path '$paths', which names the current folder"
         break
     done
-done < <(find "$build" -type f -perm -u+x -not -path '*/_CPack_Packages/*' -print0)
+done < <(find "$build" -type f -perm -u+x -not -path "$built/*" -print0)
 
-cmake --install "$build" --prefix "$work/prefix" >/dev/null
-installed=$work/prefix/games/XQuorvel
+deb=$(find "$built" -maxdepth 1 -name 'quorvel-puzzle_*.deb' 2>/dev/null)
+if [[ -z $deb ]]; then
+    [[ $failed -eq 0 ]] || exit 1
+    echo "SKIP: no package was built in $built (see the package_build test)"
+    exit 77
+fi
+dpkg-deb --extract "$deb" "$work/root"
+installed=$work/root/usr/games/XQuorvel
 if readelf -d "$installed" | grep -E '\((RPATH|RUNPATH)\)'; then
-    fail "the installed program has a run path"
+    fail "the packaged program has a run path"
 fi
 
 # The impostor exits with 42 as soon as it is loaded. It defines the symbols
