@@ -1,42 +1,59 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the program needs to build (and, with --test, to be tested
-# and benchmarked). Safe to run again: it installs only what is missing and finishes an
-# install that was cut short. (scripts/make-test-jpegs.sh, run by hand to remake the
-# decoder's test files, names the few tools it needs beyond these.)
+# Installs the Debian packages the program needs to build and run (and, with --test, to be
+# tested, packaged and benchmarked). Safe to run again: it installs only what is missing and
+# finishes an install that was cut short. --list prints one list's names.
+# (scripts/make-test-jpegs.sh, run by hand to remake the decoder's test files, names the
+# few tools it needs beyond these.)
 set -euo pipefail
 
-# To build and run the program.
+# To build the program: the Build-Depends of debian/control, less debhelper
+# (tests/package/build_depends.sh checks that the two agree).
 build_packages=(
-    cmake ninja-build g++
-    libicu-dev
+    cmake libicu-dev libjpeg-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
-    libjpeg62-turbo-dev
-    # Qt's platform plugin for Wayland sessions, the default on most desktops,
-    # and its client library, where the program's shared-memory buffer
-    # integration comes from.
-    qt6-wayland qt6-wayland-dev
+    # The client library of Qt's Wayland plugin, where the program's
+    # shared-memory buffer integration comes from.
+    qt6-wayland-dev
+)
+# The compiler and the presets' generator (every Debian package build has
+# build-essential; debian/rules builds with make).
+build_tools=(build-essential ninja-build)
+# What the program needs as it runs.
+run_packages=(
+    # Qt's platform plugin for Wayland sessions, the default on most desktops.
+    qt6-wayland
     # Metric-close stand-ins for the layout's "MS Sans Serif".
     fonts-liberation fonts-dejavu-core fonts-dejavu-extra
 )
 
-# To run every test and benchmark.
+# To run the test suite: the Build-Depends marked <!nocheck>.
 test_packages=(
-    googletest libgtest-dev libbenchmark-dev libx11-dev
-    # The benchmarks' click on X11 and their second Wayland compositor.
-    libxtst-dev libxdamage-dev mutter
+    googletest libgtest-dev
     xvfb xauth xdotool x11-utils x11-apps openbox fontconfig
-    desktop-file-utils appstream dpkg-dev file shellcheck
-    # The package checks: a second metainfo validator, Debian's checker,
-    # man for the manual page, git for the clean rebuilds.
-    appstream-util lintian man-db git
-    clang libclang-rt-14-dev valgrind
-    # A Wayland compositor, GTK's desktop themes for Qt, and screenshots read by the tests.
-    weston qt6-gtk-platformtheme imagemagick
+    # The windows are laid out for these fonts' metrics.
+    fonts-liberation fonts-dejavu-core fonts-dejavu-extra
+    valgrind shellcheck
+    # A Wayland compositor and Qt's plugin for it, GTK's desktop themes for
+    # Qt, screenshots read by the tests, and the SVG icon drawn for them.
+    weston qt6-wayland qt6-gtk-platformtheme imagemagick librsvg2-bin
     # The screen-reader tests: a session bus, the accessibility bus, Orca with
     # a voice (speech-dispatcher does not pull one in), and the tree reader.
     dbus-daemon at-spi2-core orca speech-dispatcher speech-dispatcher-espeak-ng python3-pyatspi
-    # The fuzz build's own libjpeg-turbo, from Debian's source: its SIMD code.
-    nasm
+)
+# Beyond the suite's own needs: the Debian package built and checked (the
+# package tests), its autopkgtest, the benchmarks and the fuzz run.
+check_tools=(
+    # The package build and the tools that check what it makes: Debian's
+    # checker, the hardening report, the desktop-file and AppStream
+    # validators and the catalogue composer, man for the manual page, git for
+    # the tree that is built.
+    debhelper dpkg-dev devscripts lintian file man-db git autopkgtest
+    desktop-file-utils appstream appstream-util appstream-compose
+    # The benchmarks, their click on X11 and their second Wayland compositor.
+    libbenchmark-dev libx11-dev libxtst-dev libxdamage-dev mutter
+    # The fuzz build: clang with libFuzzer, and nasm for the SIMD code of its
+    # own libjpeg-turbo, built from Debian's source.
+    clang libclang-rt-14-dev nasm
 )
 
 die() {
@@ -44,11 +61,20 @@ die() {
     exit 1
 }
 
-packages=("${build_packages[@]}")
+packages=("${build_packages[@]}" "${build_tools[@]}" "${run_packages[@]}")
 case "${1:-}" in
-    --test) packages+=("${test_packages[@]}") ;;
+    --test) packages+=("${test_packages[@]}" "${check_tools[@]}") ;;
+    --list)
+        # The names of one list, one a line: build or test.
+        case "${2:-}" in
+            build) printf '%s\n' "${build_packages[@]}" ;;
+            test) printf '%s\n' "${test_packages[@]}" ;;
+            *) die "usage: $0 --list build|test" ;;
+        esac
+        exit 0
+        ;;
     "") ;;
-    *) die "usage: $0 [--test]" ;;
+    *) die "usage: $0 [--test | --list build|test]" ;;
 esac
 
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
