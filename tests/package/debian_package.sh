@@ -76,7 +76,21 @@ fi
 build_id=$(readelf -n "$program" | awk '/Build ID:/ {print $3}')
 debug=$work/dbgsym/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug
 [[ -n $build_id && -f $debug ]] || fail "the -dbgsym package has no debugging information for build id '$build_id'"
-readelf -S "$debug" | grep -qF ' .debug_info' || fail "the -dbgsym file $debug has no .debug_info"
+# Each unit's file is named from the source tree and its folder from the
+# build tree, as dpkg-buildflags' prefix map gives them (./ui/XQuorvel.cpp,
+# built in ./obj-<triplet>/ui), so that the two never share one namespace;
+# and no absolute build path is left.
+readelf --debug-dump=info "$debug" 2>/dev/null |
+    awk '/DW_TAG_compile_unit/ {unit = 1} unit && /DW_AT_name/ {name = $NF}
+         unit && /DW_AT_comp_dir/ {print name, $NF; unit = 0}' >"$work/units"
+grep -q '^\./ui/XQuorvel\.cpp ' "$work/units" ||
+    fail "no unit in the debugging information is named ./ui/XQuorvel.cpp: $(head -n 5 "$work/units")"
+if grep -v -E '^\./[^ ]+ \./obj-[^ /]+(/[^ ]*)?$' "$work/units"; then
+    fail "the units above are not named from the source tree, in a folder of the build tree"
+fi
+if strings -a "$debug" | grep -F "$(readlink -f "$built")/"; then
+    fail "the debugging information holds the build path $(readlink -f "$built")"
+fi
 hardening-check "$program" >"$work/hardening" 2>&1 || true
 for property in "Position Independent Executable" "Stack protected" "Fortify Source functions" \
     "Read-only relocations" "Immediate binding"; do
