@@ -22,9 +22,12 @@ fi
 tree=${3:-}
 if [[ -z $tree ]]; then
     # A commit of the worktree's tracked files that changes nothing checked
-    # out; dated as HEAD, so that the same files give the same commit.
+    # out; dated and signed alike every time, so that the same files give
+    # the same commit, and needing no name of the user's.
     date=$(git -C "$source" log -1 --format=%cI)
-    tree=$(GIT_AUTHOR_DATE=$date GIT_COMMITTER_DATE=$date git -C "$source" stash create)
+    tree=$(GIT_AUTHOR_DATE=$date GIT_COMMITTER_DATE=$date GIT_AUTHOR_NAME=package_build \
+        GIT_COMMITTER_NAME=package_build GIT_AUTHOR_EMAIL=package_build@localhost \
+        GIT_COMMITTER_EMAIL=package_build@localhost git -C "$source" stash create)
     tree=${tree:-$(git -C "$source" rev-parse HEAD)}
 fi
 
