@@ -12,8 +12,10 @@ build_packages=(
     cmake libicu-dev libjpeg-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     # The client library of Qt's Wayland plugin, where the program's
-    # shared-memory buffer integration comes from.
-    qt6-wayland-dev
+    # shared-memory buffer integration comes from, and that plugin itself:
+    # the library's CMake files name its plugins, and qt6-wayland-dev does
+    # not pull them in.
+    qt6-wayland-dev qt6-wayland
 )
 # The compiler and the presets' generator (every Debian package build has
 # build-essential; debian/rules builds with make).
@@ -33,9 +35,9 @@ test_packages=(
     # The windows are laid out for these fonts' metrics.
     fonts-liberation fonts-dejavu-core fonts-dejavu-extra
     valgrind shellcheck
-    # A Wayland compositor and Qt's plugin for it, GTK's desktop themes for
-    # Qt, screenshots read by the tests, and the SVG icon drawn for them.
-    weston qt6-wayland qt6-gtk-platformtheme imagemagick librsvg2-bin
+    # A Wayland compositor, GTK's desktop themes for Qt, screenshots read by
+    # the tests, and the SVG icon drawn for them.
+    weston qt6-gtk-platformtheme imagemagick librsvg2-bin
     # The screen-reader tests: a session bus, the accessibility bus, Orca with
     # a voice (speech-dispatcher does not pull one in), and the tree reader.
     dbus-daemon at-spi2-core orca speech-dispatcher speech-dispatcher-espeak-ng python3-pyatspi
