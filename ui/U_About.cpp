@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QWindow>
 
 #include "platform/first_frame.h"
@@ -71,6 +72,9 @@ void TAboutBox::build() {
     }
     window_frame::refuseMaximise(this);
     readable_colours::keepTextReadable(this);
+    // Ctrl+W closes a window on the desktops; here it does what Escape does.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this), &QShortcut::activated, this,
+            &QDialog::reject);
 }
 
 TAboutBox::~TAboutBox() = default;

@@ -1,7 +1,9 @@
 // Fills the result list from the engine and opens the About box.
 #include "ui/U_XQuorvel.h"
 
+#include <QApplication>
 #include <QIcon>
+#include <QShortcut>
 
 #include <string>
 #include <vector>
@@ -33,6 +35,12 @@ TForm1::TForm1(QWidget* parent)
     afterFirstFrame(this, this, [this] { setWindowIcon(QIcon(QStringLiteral(":/MAINICON.png"))); });
     window_frame::refuseMaximise(this);
     readable_colours::keepTextReadable(this);
+    // The desktops' keys, which work without a window manager's help too:
+    // Ctrl+Q quits, Ctrl+W closes the window (and so ends the program).
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, qApp,
+            &QCoreApplication::quit);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this), &QShortcut::activated, this,
+            &QWidget::close);
     // Where the window was laid out, unless that would put part of its frame
     // off a small or highly scaled screen.
     window_frame::keepFrameOnScreen(this, LaidOutPlace);

@@ -18,22 +18,27 @@
 namespace {
 
 // Runs `check` once the About box is up inside AboutBtnClick's modal loop,
-// then closes it with `closingKey`. The box is closed whatever `check` finds,
-// so a failed check cannot leave the test waiting on a modal loop.
-void whileAboutBoxIsOpen(const std::function<void()>& check, Qt::Key closingKey = Qt::Key_Return) {
-    QTimer::singleShot(0, [&check, closingKey] {
+// then closes it with `closingKey` (and `modifiers`). The box is closed
+// whatever `check` finds, so a failed check cannot leave the test waiting on
+// a modal loop. True when the key closed it.
+bool whileAboutBoxIsOpen(const std::function<void()>& check, Qt::Key closingKey = Qt::Key_Return,
+                         Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    bool closedByKey = false;
+    QTimer::singleShot(0, [&check, &closedByKey, closingKey, modifiers] {
         // Not qWaitForWindowActive: a transient child counts as active while
         // its parent is, so that would not wait for the box to take the focus.
         if (QTest::qWaitFor([] { return QApplication::activeWindow() == AboutBox; })) {
             check();
         }
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : AboutBox,
-                        closingKey);
+                        closingKey, modifiers);
+        closedByKey = !AboutBox->isVisible();
         if (AboutBox->isVisible()) {
             AboutBox->reject();
         }
     });
     QTest::mouseClick(control<QPushButton>(Form1, "AboutBtn"), Qt::LeftButton);
+    return closedByKey;
 }
 
 struct OpenState {
@@ -44,11 +49,13 @@ struct OpenState {
     QRect frame;
     QRect screen;
     QWindow* transientParent = nullptr;
+    bool closedByKey = false;
 };
 
-OpenState openAndLook(Qt::Key closingKey = Qt::Key_Return) {
+OpenState openAndLook(Qt::Key closingKey = Qt::Key_Return,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     OpenState state;
-    whileAboutBoxIsOpen(
+    state.closedByKey = whileAboutBoxIsOpen(
         [&state] {
             state.visible = AboutBox->isVisible();
             state.modal = QApplication::activeModalWidget() == AboutBox;
@@ -58,7 +65,7 @@ OpenState openAndLook(Qt::Key closingKey = Qt::Key_Return) {
             state.screen = AboutBox->screen()->availableGeometry();
             state.transientParent = AboutBox->windowHandle()->transientParent();
         },
-        closingKey);
+        closingKey, modifiers);
     return state;
 }
 
@@ -98,7 +105,8 @@ class TestAboutBox : public QObject {
     void layout();
     void captionsAndFonts();
     void opensModallyAndClosesOnEnter();
-    void escapeClosesToo();
+    void escapeAndCtrlWCloseToo_data();
+    void escapeAndCtrlWCloseToo();
     void sameContentEachTime();
     void mainWindowUnchangedAfterwards();
     void pictureIsSqueezedIntoItsFrame();
@@ -177,6 +185,7 @@ void TestAboutBox::captionsAndFonts() {
 void TestAboutBox::opensModallyAndClosesOnEnter() {
     control<QLabel>(AboutBox, "Copyright")->clear();
     const OpenState state = openAndLook(Qt::Key_Return);
+    QVERIFY(state.closedByKey);
     QVERIFY(state.visible);
     QVERIFY(state.modal);
     QCOMPARE(state.focus, control<QPushButton>(AboutBox, "OKButton"));
@@ -188,10 +197,20 @@ void TestAboutBox::opensModallyAndClosesOnEnter() {
     QVERIFY(qAbs(state.frame.center().y() - state.screen.center().y()) <= 1);
 }
 
-void TestAboutBox::escapeClosesToo() {
+void TestAboutBox::escapeAndCtrlWCloseToo_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers();
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W) << Qt::KeyboardModifiers(Qt::ControlModifier);
+}
+
+void TestAboutBox::escapeAndCtrlWCloseToo() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
     auto* about = control<QPushButton>(Form1, "AboutBtn");
     about->setFocus(Qt::TabFocusReason);
-    openAndLook(Qt::Key_Escape);
+    AboutBox->setResult(1);
+    QVERIFY(openAndLook(Qt::Key(key), modifiers).closedByKey);
     QVERIFY(!AboutBox->isVisible());
     QCOMPARE(AboutBox->result(), 0);
     // The main window's focus is still on "About", where it returns when the

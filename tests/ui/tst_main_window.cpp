@@ -81,6 +81,21 @@ int buttonTextRoom(QPushButton* button) {
     return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
 }
 
+// Shows `window`, a main window of the test's own so that the program's
+// stays open for the other tests, and puts the focus on its control named
+// `focus`, which it returns; null if the window never became active.
+QWidget* showWithFocusOn(TForm1& window, const QString& focus) {
+    window.setAttribute(Qt::WA_QuitOnClose, false);
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) {
+        return nullptr;
+    }
+    auto* control = window.findChild<QWidget*>(focus);
+    control->setFocus();
+    return control;
+}
+
 }  // namespace
 
 class TestMainWindow : public QObject {
@@ -101,6 +116,10 @@ class TestMainWindow : public QObject {
     void editingTheStatementChangesNoResult();
     void keyboardActivatesTheFocusedButton_data();
     void keyboardActivatesTheFocusedButton();
+    void ctrlWClosesTheWindow_data();
+    void ctrlWClosesTheWindow();
+    void ctrlQQuits_data();
+    void ctrlQQuits();
     void everyControlHasAnAccessibleName();
     void isAFrameNamedByItsTitle();
     void listingAnnouncesTheCount_data();
@@ -305,6 +324,45 @@ void TestMainWindow::keyboardActivatesTheFocusedButton() {
     all->setFocus();
     QTest::keyClick(all, Qt::Key(key));
     QCOMPARE(list()->count(), 48);
+}
+
+// The focus may be on any control, the editable statement included.
+void TestMainWindow::ctrlWClosesTheWindow_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("in the statement") << "Memo1";
+    QTest::newRow("in the list") << "ListBox1";
+    QTest::newRow("on a button") << "AllBtn";
+}
+
+void TestMainWindow::ctrlWClosesTheWindow() {
+    QFETCH(QString, focus);
+    TForm1 window;
+    QWidget* control = showWithFocusOn(window, focus);
+    QVERIFY(control != nullptr);
+    QTest::keyClick(control, Qt::Key_W, Qt::ControlModifier);
+    QVERIFY(!window.isVisible());
+}
+
+void TestMainWindow::ctrlQQuits_data() { ctrlWClosesTheWindow_data(); }
+
+void TestMainWindow::ctrlQQuits() {
+    QFETCH(QString, focus);
+    TForm1 window;
+    QWidget* control = showWithFocusOn(window, focus);
+    QVERIFY(control != nullptr);
+    // Quitting ends the event loop with status 0; status 2 if it never does.
+    QTimer::singleShot(0, control,
+                       [control] { QTest::keyClick(control, Qt::Key_Q, Qt::ControlModifier); });
+    QTimer neverQuit;
+    neverQuit.callOnTimeout([] { QCoreApplication::exit(2); });
+    neverQuit.start(10000);
+    const int status = QCoreApplication::exec();
+    // Quitting closed every window; the program's own is needed again.
+    Form1->show();
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QCOMPARE(status, 0);
+    QVERIFY(!window.isVisible());
 }
 
 void TestMainWindow::everyControlHasAnAccessibleName() {
