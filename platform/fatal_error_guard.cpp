@@ -8,6 +8,33 @@
 
 #include "platform/program_message.h"
 
+namespace {
+
+// The reason to give when `text` is Qt saying that its connection to the X11
+// display server or the Wayland compositor broke; empty for any other
+// message. Qt 6.4 prints these as warnings, its Wayland plugin from two
+// threads at once, and then ends the process with status 1 itself. The last
+// is its Wayland plugin's word for any other error on the connection (a
+// protocol error, for which the compositor drops the client), with the
+// system's name for it after.
+QString lostDisplay(const QString& text) {
+    if (text.startsWith(QLatin1String("The X11 connection broke"))) {
+        return QStringLiteral("lost the connection to the X11 display server");
+    }
+    if (text.startsWith(QLatin1String("The Wayland connection broke"))) {
+        return QStringLiteral("lost the connection to the Wayland compositor");
+    }
+    const QLatin1String failed("The Wayland connection experienced a fatal error");
+    if (text.startsWith(failed)) {
+        const QString detail = text.mid(failed.size()).trimmed();
+        return QStringLiteral("the connection to the Wayland compositor failed") +
+               (detail.isEmpty() ? QString() : QLatin1Char(' ') + detail);
+    }
+    return {};
+}
+
+}  // namespace
+
 FatalErrorGuard* FatalErrorGuard::current_ = nullptr;
 
 FatalErrorGuard::FatalErrorGuard()
@@ -42,6 +69,13 @@ void FatalErrorGuard::handle(QtMsgType type, const QMessageLogContext& context,
                              const QString& text) {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
+        // A lost display is said once, in the program's words; a second
+        // thread saying it waits here for the end.
+        if (const QString lost = lostDisplay(text); !lost.isEmpty()) {
+            program_message::print(
+                (running_ ? QStringLiteral("stopped: ") : QStringLiteral("cannot start: ")) + lost);
+            std::_Exit(1);
+        }
         if (type == QtFatalMsg) {
             program_message::print(running_
                                        ? QStringLiteral("stopped by a fatal error: ") + text

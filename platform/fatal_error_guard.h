@@ -9,7 +9,8 @@
 #include <mutex>
 
 // While one exists, a fatal error from Qt prints one line (program_message)
-// and ends the process with status 1 instead of aborting with a core dump.
+// and ends the process with status 1 instead of aborting with a core dump;
+// so does Qt's word that the connection to the display server broke.
 // Until started() is called, Qt's warnings are held back: when start-up fails
 // they are boiled down into the reason given ("could not connect to display
 // :5", a missing Wayland plugin), and once it succeeds they are printed as usual.

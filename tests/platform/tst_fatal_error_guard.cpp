@@ -1,7 +1,11 @@
 // Qt's fatal errors as one line naming the cause, and its warnings held until start-up is over.
 #include <QTest>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
 
 #include "child_process.h"
 #include "platform/fatal_error_guard.h"
@@ -15,6 +19,8 @@ class TestFatalErrorGuard : public QObject {
     void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("SomeProgram")); }
     void aFatalErrorEndsWithOneLine_data();
     void aFatalErrorEndsWithOneLine();
+    void aLostDisplayEndsWithOneLine_data();
+    void aLostDisplayEndsWithOneLine();
     void warningsHeldDuringStartUpArePrintedOnceStarted();
 };
 
@@ -48,9 +54,8 @@ void TestFatalErrorGuard::aFatalErrorEndsWithOneLine_data() {
                                      << "SomeProgram: cannot start: no display could be opened\n";
     QTest::newRow("another error at start-up") << false << QStringList() << "out of sorts"
                                                << "SomeProgram: cannot start: out of sorts\n";
-    QTest::newRow("while running")
-        << true << QStringList() << "The Wayland connection broke"
-        << "SomeProgram: stopped by a fatal error: The Wayland connection broke\n";
+    QTest::newRow("while running") << true << QStringList() << "out of sorts"
+                                   << "SomeProgram: stopped by a fatal error: out of sorts\n";
 }
 
 void TestFatalErrorGuard::aFatalErrorEndsWithOneLine() {
@@ -70,6 +75,68 @@ void TestFatalErrorGuard::aFatalErrorEndsWithOneLine() {
     });
     QCOMPARE(ending.status, 1);
     QCOMPARE(QString::fromUtf8(ending.standardError), line);
+}
+
+// Qt's words when its connection to the display breaks, which it prints (the
+// Wayland plugin from two threads) before it ends the process with status 1.
+void TestFatalErrorGuard::aLostDisplayEndsWithOneLine_data() {
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("line");
+    const QString waylandGone =
+        QStringLiteral("The Wayland connection broke. Did the Wayland compositor die?");
+    QTest::newRow("X11 server gone")
+        << true << 1 << "The X11 connection broke (error 1). Did the X11 server die?"
+        << "SomeProgram: stopped: lost the connection to the X11 display server\n";
+    QTest::newRow("Wayland compositor gone")
+        << true << 1 << waylandGone
+        << "SomeProgram: stopped: lost the connection to the Wayland compositor\n";
+    QTest::newRow("said by several threads at once")
+        << true << 8 << waylandGone
+        << "SomeProgram: stopped: lost the connection to the Wayland compositor\n";
+    QTest::newRow("a Wayland protocol error")
+        << true << 1 << "The Wayland connection experienced a fatal error (Protocol error)"
+        << "SomeProgram: stopped: the connection to the Wayland compositor failed (Protocol "
+           "error)\n";
+    QTest::newRow("while starting")
+        << false << 1 << waylandGone
+        << "SomeProgram: cannot start: lost the connection to the Wayland compositor\n";
+}
+
+void TestFatalErrorGuard::aLostDisplayEndsWithOneLine() {
+    QFETCH(bool, started);
+    QFETCH(int, threads);
+    QFETCH(QString, said);
+    QFETCH(QString, line);
+    // Threads that say it together race: a second line, where the guard
+    // lets one through, shows in some runs only, so those run many times.
+    const int runs = threads > 1 ? 30 : 1;
+    for (int run = 0; run < runs; ++run) {
+        const Ending ending = inChildProcess([&] {
+            FatalErrorGuard guard;
+            if (started) {
+                guard.started();
+            }
+            std::atomic<int> ready{0};
+            std::vector<std::thread> sayers;
+            for (int i = 0; i < threads; ++i) {
+                sayers.emplace_back([&] {
+                    ++ready;
+                    while (ready < threads) {
+                    }
+                    qWarning("%s", qPrintable(said));
+                });
+            }
+            for (std::thread& sayer : sayers) {
+                sayer.join();
+            }
+            // What Qt does next.
+            std::_Exit(1);
+        });
+        QCOMPARE(ending.status, 1);
+        QCOMPARE(QString::fromUtf8(ending.standardError), line);
+    }
 }
 
 void TestFatalErrorGuard::warningsHeldDuringStartUpArePrintedOnceStarted() {
