@@ -18,6 +18,14 @@ class ForeignDestroyFilter : public QAbstractNativeEventFilter {
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
+    // Whether the X server is still there a moment later, checked after a
+    // window was destroyed. As mutter stops, the program's windows are
+    // destroyed with mutter's frames round them, and its Xwayland goes a
+    // moment later: that is the display going away, which Qt goes on to
+    // report as a lost connection, not another client's doing. Blocks for
+    // up to two seconds.
+    static bool serverStays();
+
   private:
     Handler onDestroyed_;
     // Windows already gone: the errors Qt gets for still using them (while

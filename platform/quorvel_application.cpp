@@ -34,10 +34,13 @@ void QuorvelApplication::formDestroyedElsewhere(WId window) {
         if (!form->testAttribute(Qt::WA_WState_Created) || form->winId() != window) {
             continue;
         }
-        // The main window gone ends the program, as closing it does; another
-        // window is closed, which also ends its modal state.
+        // The main window gone ends the program, as closing it does, unless
+        // the whole display is going; another window is closed, which also
+        // ends its modal state.
         if (form.get() == mainForm()) {
-            quit();
+            if (ForeignDestroyFilter::serverStays()) {
+                quit();
+            }
         } else {
             form->close();
         }
