@@ -9,6 +9,7 @@
 
 #include "platform/first_frame.h"
 #include "platform/jpeg_picture.h"
+#include "platform/minimise_together.h"
 #include "platform/quorvel_application.h"
 #include "platform/readable_colours.h"
 #include "platform/window_frame.h"
@@ -72,6 +73,9 @@ void TAboutBox::build() {
     }
     window_frame::refuseMaximise(this);
     readable_colours::keepTextReadable(this);
+    // Minimised with the main window, and brought back above it with the
+    // focus on OK, where the compositor would minimise it alone (Wayland).
+    minimise_together::keepWithParent(this, ui->OKButton);
     // Ctrl+W closes a window on the desktops; here it does what Escape does.
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this), &QShortcut::activated, this,
             &QDialog::reject);
@@ -111,6 +115,8 @@ void TAboutBox::setVisible(bool visible) {
     }
     QDialog::setVisible(visible);
 }
+
+int TAboutBox::exec() { return minimise_together::exec(this); }
 
 void TAboutBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

@@ -33,6 +33,10 @@ class TAboutBox : public QDialog {
 
     void setVisible(bool visible) override;
 
+    // Shows the box modally until it is closed; a showing that had to start
+    // afresh (see minimise_together) is part of the same one.
+    int exec() override;
+
     // Everything the box says, as one text: name, version, notice, motto and
     // what the picture shows. Screen readers read it when the box opens.
     QString summary() const;
