@@ -38,6 +38,9 @@ test_packages=(
     # A Wayland compositor, GTK's desktop themes for Qt, screenshots read by
     # the tests, and the SVG icon drawn for them.
     weston qt6-gtk-platformtheme imagemagick librsvg2-bin
+    # GNOME's and KDE's compositors, kwin's window decorations, and the X
+    # server both run for X11 programs.
+    mutter kwin-wayland kwin-style-breeze xwayland
     # The screen-reader tests: a session bus, the accessibility bus, Orca with
     # a voice (speech-dispatcher does not pull one in), and the tree reader.
     dbus-daemon at-spi2-core orca speech-dispatcher speech-dispatcher-espeak-ng python3-pyatspi
@@ -51,8 +54,9 @@ check_tools=(
     # the tree that is built.
     debhelper dpkg-dev devscripts lintian file man-db git autopkgtest
     desktop-file-utils appstream appstream-util appstream-compose
-    # The benchmarks, their click on X11 and their second Wayland compositor.
-    libbenchmark-dev libx11-dev libxtst-dev libxdamage-dev mutter
+    # The benchmarks and their click on X11 (their second Wayland
+    # compositor, mutter, is the suite's too).
+    libbenchmark-dev libx11-dev libxtst-dev libxdamage-dev
     # The fuzz build: clang with libFuzzer, and nasm for the SIMD code of its
     # own libjpeg-turbo, built from Debian's source.
     clang libclang-rt-14-dev nasm

@@ -1,7 +1,8 @@
 """What the AT-SPI checks share: failing with a line, waiting, finding the program and its children.
 
 Imported by accessible_tree.py and accessible_extents.py, which
-screen_reader_session.sh runs on the program's private session bus.
+screen_reader_session.sh runs on the program's private session bus, and by
+result_lines.py, which compositor_session.sh runs.
 """
 
 import sys

@@ -7,85 +7,25 @@
 set -euo pipefail
 program=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
+# shellcheck source=../support/nested_compositor.sh source-path=SCRIPTDIR
+source "$here/../support/nested_compositor.sh"
 # shellcheck source=../support/x_server.sh source-path=SCRIPTDIR
 source "$here/../support/x_server.sh"
-require_tools Xvfb weston xdotool import convert
+require_tools Xvfb weston xdotool xwd convert
 start_x_server 1280x1024
-
-# The compositor's own runtime directory and socket, so that nothing else
-# running on the machine is touched. Its output is a 1024 x 768 window in the
-# top-left corner of the X screen; below and right of it is outside.
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-socket=quorvel-test
-weston --backend=x11-backend.so --width=1024 --height=768 --use-pixman --no-config \
-    --idle-time=0 --socket="$socket" --log="$work/weston.log" >"$work/weston.out" 2>&1 &
-weston_pid=$!
-pids+=("$weston_pid")
-for _ in $(seq 100); do [[ -S "$XDG_RUNTIME_DIR/$socket" ]] && break; sleep 0.1; done
-[[ -S "$XDG_RUNTIME_DIR/$socket" ]] || fail "weston did not start: $(cat "$work/weston.log" "$work/weston.out")"
+start_compositor weston
 
 # A Wayland-only session: no X display for the program. WAYLAND_DEBUG shows
 # what it asks of the compositor.
-env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
+env -u DISPLAY WAYLAND_DISPLAY="$wayland_socket" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
     "$program" >"$work/program.out" 2>"$work/wayland.log" &
 program_pid=$!
 pids+=("$program_pid")
 
 alive() {
-    if ! kill -0 "$program_pid" 2>/dev/null || ! kill -0 "$weston_pid" 2>/dev/null; then
+    if ! kill -0 "$program_pid" 2>/dev/null || ! kill -0 "$compositor_pid" 2>/dev/null; then
         fail "$1: the program is gone: $(grep -iE 'error|fatal' "$work/wayland.log" | head -n 3)"
     fi
-}
-
-# The screen as the compositor shows it.
-screenshot() { import -window root "$work/screen.png"; }
-# Bounding box "x y w h" of the pixels near COLOUR (within FUZZ percent) on
-# the last screenshot, after shrinking them by ERODE pixels to drop small
-# matches such as the window icons; nothing when there are none.
-find_colour() {
-    local colour=$1 fuzz=$2 erode=$3
-    convert "$work/screen.png" -fuzz "$fuzz%" -fill black +opaque "$colour" -fill white -opaque "$colour" \
-        -morphology Erode "Square:$erode" -format '%@' info: 2>/dev/null |
-        awk -F'[x+]' '$1 > 0 && $2 > 0 {print $3, $4, $1, $2}'
-}
-# Clicks at x y, COUNT times. Weston sees the pointer only once it has come
-# in from outside its output, so it goes out first.
-click() {
-    xdotool mousemove 1200 1000
-    sleep 0.1
-    xdotool mousemove "$1" "$2"
-    sleep 0.2
-    xdotool click --repeat "${3:-1}" --delay 80 1
-}
-# Weston places windows where it likes; the main window is found by its
-# yellow puzzle statement, whose inside is 279 x 239 at 11, 11 of the client
-# area. Qt's own title bar is 30 pixels high above it, 3 wide at the sides.
-main_at() {
-    screenshot
-    local x y w h
-    read -r x y w h < <(find_colour '#ffff00' 0 1) || return 1
-    [[ $w -eq 277 && $h -eq 237 ]] || return 1
-    echo "$((x - 12)) $((y - 12))"
-}
-# The About box by the red tile of its picture, whose middle is about 36, 36
-# into the client area.
-about_at() {
-    screenshot
-    local x y w h
-    read -r x y w h < <(find_colour '#c82828' 12 5) || return 1
-    echo "$((x + w / 2 - 36)) $((y + h / 2 - 36))"
-}
-wait_for() {
-    local what=$1
-    for _ in $(seq 50); do
-        if "$what" >"$work/found"; then
-            cat "$work/found"
-            return 0
-        fi
-        sleep 0.2
-    done
-    return 1
 }
 maximised_requests() { grep -c "$1.set_maximized()" "$work/wayland.log" || true; }
 
@@ -107,7 +47,7 @@ for case in "asked for" "no plugin"; do
     else
         run=("$work/XQuorvel-alone") chosen=()
     fi
-    env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland "${chosen[@]}" "${run[@]}" \
+    env -u DISPLAY WAYLAND_DISPLAY="$wayland_socket" QT_QPA_PLATFORM=wayland "${chosen[@]}" "${run[@]}" \
         >/dev/null 2>"$work/other.log" &
     other_pid=$!
     pids+=("$other_pid")
@@ -136,13 +76,13 @@ alive "double click on the main window's title"
 
 # The program still answers: the list fills.
 list="120x265+$((mx + 322))+$((my + 50))"
-convert "$work/screen.png" -crop "$list" "$work/list-empty.png"
+convert "$work/screen.ppm" -crop "$list" "$work/list-empty.png"
 click $((mx + 78)) $((my + 286))
 listed=
 for _ in $(seq 25); do
     sleep 0.2
     screenshot
-    convert "$work/screen.png" -crop "$list" "$work/list.png"
+    convert "$work/screen.ppm" -crop "$list" "$work/list.png"
     if ! cmp -s <(convert "$work/list.png" rgb:-) <(convert "$work/list-empty.png" rgb:-); then
         listed=yes
         break
@@ -162,7 +102,7 @@ grep -q "$about_toplevel.set_parent($main_toplevel)" "$work/wayland.log" ||
 # The notice is drawn: dark text in its place on the box's light face.
 notice_shown() {
     local dark
-    dark=$(convert "$work/screen.png" -crop "123x39+$((ax + 156))+$((ay + 96))" -colorspace gray \
+    dark=$(convert "$work/screen.ppm" -crop "123x39+$((ax + 156))+$((ay + 96))" -colorspace gray \
         -threshold 50% -negate -format '%[fx:int(mean*w*h)]' info:)
     ((dark > 40)) || fail "the copyright notice is not shown ($dark dark pixels)"
 }

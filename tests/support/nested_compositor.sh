@@ -1,0 +1,188 @@
+# Sourced by the tests that run the program on a Wayland
+# compositor nested in an X server of their own: starting weston, mutter or
+# kwin there, clicks that reach it, and finding windows on its screen by
+# their colours. Not run on its own. Source x_server.sh after calling
+# enter_private_session, which starts the script again.
+# shellcheck shell=bash
+# shellcheck disable=SC2154 # work, pids and fail come from x_server.sh
+
+# The compositor's output is a window of this size in the top-left corner of
+# the X screen; below and right of it is outside.
+output_size=1024x768
+
+# Runs the calling script again inside a private session bus (and with
+# --own-tmp also in a mount and network namespace of its own with an empty
+# /tmp), unless it already runs there; call it first, with the script's
+# arguments. X servers take their sockets in /tmp/.X11-unix and, abstract,
+# in the network namespace: an Xwayland that wants display :0 meets nothing
+# else there. Nothing in that /tmp outlives the test.
+enter_private_session() {
+    if [[ $1 == --own-tmp ]]; then
+        shift
+        if [[ -z ${QUORVEL_OWN_TMP:-} ]]; then
+            local as_root=() refused
+            [[ $(id -u) -eq 0 ]] || as_root=(--map-root-user)
+            # A container or builder may refuse namespaces; then the X
+            # servers would meet the machine's.
+            if ! refused=$(unshare "${as_root[@]}" --mount --net true 2>&1); then
+                echo "SKIP: no mount and network namespace of the test's own here: $refused"
+                exit 77
+            fi
+            exec env QUORVEL_OWN_TMP=mount unshare "${as_root[@]}" --mount --net -- "$0" "$@"
+        fi
+        if [[ $QUORVEL_OWN_TMP == mount ]]; then
+            if ! mount -t tmpfs -o mode=1777 tmpfs /tmp; then
+                echo "FAIL: could not mount a /tmp of the test's own" >&2
+                exit 1
+            fi
+            export QUORVEL_OWN_TMP=mounted TMPDIR=/tmp
+        fi
+    fi
+    if [[ -z ${QUORVEL_PRIVATE_SESSION:-} ]]; then
+        command -v dbus-run-session >/dev/null ||
+            { echo "SKIP: dbus-run-session is not installed (scripts/install-deps.sh --test installs dbus-daemon)"; exit 77; }
+        exec env QUORVEL_PRIVATE_SESSION=yes dbus-run-session -- "$0" "$@"
+    fi
+}
+
+# Waits until COMMAND succeeds, polling for up to SECONDS.
+# Usage: wait_until SECONDS COMMAND [ARGS...]
+wait_until() {
+    local tenths=$(($1 * 10))
+    shift
+    for _ in $(seq "$tenths"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Starts a compositor on DISPLAY, with a runtime folder and home of its own,
+# and waits until it takes clients. Sets compositor_pid and wayland_socket;
+# with "xwayland" it also runs an Xwayland for X11 clients and sets
+# xwayland_display and xwayland_auth (empty when it needs none).
+# Usage: start_compositor weston|mutter|kwin [xwayland]
+start_compositor() {
+    local name=$1 xwayland=${2:-} width=${output_size%x*} height=${output_size#*x}
+    export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
+    mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+    wayland_socket=quorvel-test
+    xwayland_display='' xwayland_auth=''
+    local before=()
+    [[ -n $xwayland ]] && before=(/tmp/.X11-unix/X*)
+    case $name in
+        weston)
+            weston --backend=x11-backend.so --width="$width" --height="$height" --use-pixman \
+                --no-config --idle-time=0 --socket="$wayland_socket" --log="$work/compositor.log" \
+                >"$work/compositor.out" 2>&1 &
+            ;;
+        mutter)
+            local x11=(--no-x11)
+            [[ -n $xwayland ]] && x11=()
+            MUTTER_DEBUG_DUMMY_MODE_SPECS=$output_size mutter --nested --wayland "${x11[@]}" \
+                --wayland-display="$wayland_socket" >"$work/compositor.out" 2>&1 &
+            ;;
+        kwin)
+            # Debian's binary carries a file capability that a container may
+            # refuse to grant; a plain copy of it needs none.
+            cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
+            local x11=()
+            [[ -n $xwayland ]] && x11=(--xwayland)
+            "$work/kwin_wayland" --x11-display "$DISPLAY" --socket "$wayland_socket" "${x11[@]}" \
+                --width "$width" --height "$height" >"$work/compositor.out" 2>&1 &
+            ;;
+    esac
+    compositor_pid=$!
+    pids+=("$compositor_pid")
+    wait_until 20 test -S "$XDG_RUNTIME_DIR/$wayland_socket" ||
+        fail "$name did not start: $(tail -n 20 "$work/compositor.out" "$work/compositor.log" 2>/dev/null)"
+    [[ -n $xwayland ]] || return 0
+    # Its X server's socket is the first one that was not there before.
+    local socket
+    # shellcheck disable=SC2317 # called by wait_until
+    new_x_socket() {
+        for socket in /tmp/.X11-unix/X*; do
+            [[ " ${before[*]} " == *" $socket "* ]] || return 0
+        done
+        return 1
+    }
+    wait_until 20 new_x_socket || fail "$name started no Xwayland: $(tail -n 20 "$work/compositor.out")"
+    xwayland_display=:${socket#/tmp/.X11-unix/X}
+    # mutter's Xwayland admits only the holders of its cookie.
+    local cookie
+    for cookie in "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.*; do
+        [[ -f $cookie ]] && xwayland_auth=$cookie
+    done
+    wait_until 20 env DISPLAY="$xwayland_display" XAUTHORITY="$xwayland_auth" xprop -root >/dev/null 2>&1 ||
+        fail "$name's Xwayland on $xwayland_display does not answer: $(tail -n 20 "$work/compositor.out")"
+}
+
+# The compositor's output as it shows it, in $work/screen.ppm (xwd takes it
+# twenty times faster than ImageMagick's import).
+screenshot() {
+    xwd -root -silent >"$work/screen.xwd"
+    convert "xwd:$work/screen.xwd" -crop "$output_size+0+0" +repage "$work/screen.ppm"
+}
+
+# Bounding box "x y w h" of the pixels near COLOUR (within FUZZ percent) on
+# the last screenshot, after shrinking them by ERODE pixels to drop small
+# matches such as the window icons; nothing when there are none.
+find_colour() {
+    local colour=$1 fuzz=$2 erode=$3
+    convert "$work/screen.ppm" -fuzz "$fuzz%" -fill black +opaque "$colour" -fill white -opaque "$colour" \
+        -morphology Erode "Square:$erode" -format '%@' info: 2>/dev/null |
+        awk -F'[x+]' '$1 > 0 && $2 > 0 {print $3, $4, $1, $2}'
+}
+
+# Moves the pointer to x y. A nested compositor sees the pointer only once it
+# has come in from outside its output, so it goes out first.
+point_at() {
+    xdotool mousemove 1200 1000
+    sleep 0.1
+    xdotool mousemove "$1" "$2"
+    sleep 0.2
+}
+
+# Clicks at x y, COUNT times.
+click() {
+    point_at "$1" "$2"
+    xdotool click --repeat "${3:-1}" --delay 80 1
+}
+
+# Presses keys; they reach the compositor only while the pointer is over its
+# output, so it is put there first, on a free spot of the screen.
+press() {
+    point_at 1000 740
+    xdotool key "$@"
+}
+
+# Where the program's windows are: the top-left corner "x y" of the client
+# area. The main window is found by its yellow puzzle statement, whose inside
+# is 279 x 239 at 11, 11 of the client area (277 x 237 once shrunk by one).
+main_at() {
+    screenshot
+    local x y w h
+    read -r x y w h < <(find_colour '#ffff00' 0 1) || return 1
+    [[ $w -eq 277 && $h -eq 237 ]] || return 1
+    echo "$((x - 12)) $((y - 12))"
+}
+# The About box by the red tile of its picture, whose middle is about 36, 36
+# into the client area.
+about_at() {
+    screenshot
+    local x y w h
+    read -r x y w h < <(find_colour '#c82828' 12 5) || return 1
+    echo "$((x + w / 2 - 36)) $((y + h / 2 - 36))"
+}
+# Prints what COMMAND prints once it succeeds, within ten seconds.
+wait_for() {
+    local what=$1
+    for _ in $(seq 50); do
+        if "$what" >"$work/found"; then
+            cat "$work/found"
+            return 0
+        fi
+        sleep 0.2
+    done
+    return 1
+}
