@@ -11,23 +11,21 @@ px() { echo $(($1 * scale)); }
 here=$(dirname "$(readlink -f "$0")")
 # shellcheck source=../support/x_server.sh source-path=SCRIPTDIR
 source "$here/../support/x_server.sh"
-require_tools Xvfb openbox xdotool xwininfo xwd
+require_tools xdotool xwininfo xprop xwd convert
 start_x_session 1280x1024
 start_window_manager
 
 read -r -a wrapper <<<"${QUORVEL_E2E_WRAPPER:-}"
-# A wrapped program may start many times slower.
-patience=1
-[[ ${#wrapper[@]} -gt 0 ]] && patience=10
-# How long a picture must stay the same to count as painted.
-settle=$(awk -v patience="$patience" 'BEGIN { print 0.2 * patience }')
+# A wrapped program may start and answer many times slower.
+[[ ${#wrapper[@]} -eq 0 ]] || export QUORVEL_E2E_PATIENCE=${QUORVEL_E2E_PATIENCE:-10}
 "${wrapper[@]}" "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
+pids+=("$program_pid")
 
-window=$(timeout $((20 * patience)) xdotool search --sync --onlyvisible --name '^Quorvel Puzzle$' | head -n 1) ||
+window=$(wait_for --while "$program_pid" 30 "the main window to appear" visible_window 'Quorvel Puzzle') ||
     fail "the main window did not appear: $(cat "$work/program.log")"
 
-size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+size=$(window_size "$window")
 [[ $size == "$(px 453)x$(px 325)" ]] || fail "main window is $size, not $(px 453)x$(px 325)"
 
 # A window's frame as "left top right bottom", in screen pixels, from its
@@ -45,89 +43,84 @@ frame_fits() {
     read -r l t r b < <(frame_of "$window")
     ((l >= 0 && t >= 0 && r <= 1280 && b <= 1024)) && { ((scale != 1)) || ((l == 339 && t == 209)); }
 }
-for _ in $(seq $((30 * patience))); do frame_fits && break; sleep 0.1; done
-frame_fits || fail "main window frame is at $(frame_of "$window") (left top right bottom)"
+wait_for 10 "the main window's frame to be in place" frame_fits ||
+    fail "main window frame is at $(frame_of "$window") (left top right bottom)"
 main_frame=$(frame_of "$window")
 
-snapshot() { xwd -silent -id "$window" >"$work/$1.xwd"; }
-same() { cmp -s "$work/$1.xwd" "$work/$2.xwd"; }
-click_at() { xdotool mousemove --window "$window" "$(px "$1")" "$(px "$2")" click 1; }
-# Takes snapshot $1 once it differs from $2 (or, with "like", equals it) and
-# has stopped changing, for up to five seconds (more for a wrapped program):
-# a loaded machine may take a while to repaint.
-snapshot_when() {
-    local name=$1 relation=$2 other=$3
-    for _ in $(seq $((50 * patience))); do
-        sleep 0.1
-        snapshot "$name"
-        if [[ $relation == like ]]; then
-            same "$name" "$other" && return 0
-        elif ! same "$name" "$other"; then
-            cp "$work/$name.xwd" "$work/previous.xwd"
-            sleep "$settle"
-            snapshot "$name"
-            same "$name" previous && return 0
-        fi
-    done
+# Snapshot $1 of the result list as drawn (the buttons beside it change as
+# the pointer and the focus move), taken once two in a row agree.
+snapshot() {
+    xwd -silent -id "$window" | convert xwd:- -crop "$(px 121)x$(px 265)+$(px 322)+$(px 50)" "rgb:$work/$1.rgb"
+    if cmp -s "$work/$1.rgb" "$work/$1.previous.rgb"; then
+        return 0
+    fi
+    mv "$work/$1.rgb" "$work/$1.previous.rgb"
     return 1
 }
+same() { cmp -s "$work/$1.rgb" "$work/$2.rgb"; }
+like() { snapshot "$1" && same "$1" "$2"; }
+unlike() { snapshot "$1" && ! same "$1" "$2"; }
+# The window is drawn once the puzzle statement's yellow shows, near the
+# bottom right of its box, where no text goes; the list beside it is empty.
+statement_drawn() {
+    [[ $(xwd -silent -id "$window" | convert xwd:- -format "%[hex:p{$(px 280),$(px 244)}]" info:) == FFFF00* ]] &&
+        snapshot empty
+}
+click_at() { xdotool mousemove --window "$window" "$(px "$1")" "$(px "$2")" click 1; }
 
+wait_for 10 "the main window to be drawn" statement_drawn || fail "the puzzle statement was not drawn in yellow"
 # Button centres as laid out, inside the window's 10-pixel border.
-sleep 0.3
-snapshot empty
 click_at 78 286   # Show results 0 thorugh 9
-snapshot_when zero-to-nine unlike empty || fail "the list did not change on 'Show results 0 thorugh 9'"
+wait_for 10 "the list to change" unlike zero-to-nine empty ||
+    fail "the list did not change on 'Show results 0 thorugh 9'"
 click_at 230 286  # Show all results
-snapshot_when all unlike zero-to-nine || fail "the list did not change on 'Show all results'"
+wait_for 10 "the list to change" unlike all zero-to-nine || fail "the list did not change on 'Show all results'"
 click_at 78 286
-snapshot_when zero-to-nine-again like zero-to-nine ||
+wait_for 10 "the first listing again" like zero-to-nine-again zero-to-nine ||
     fail "a second 0 to 9 listing looks different from the first"
 
 # Openbox's maximise button and a double click on the title: the fixed-size
 # window stays as it is, and the program goes on answering.
 read -r l t r _ < <(frame_of "$window")
 xdotool mousemove $((r - 27)) $((t + 9)) click 1
-sleep "$settle"
 xdotool mousemove $(((l + r) / 2)) $((t + 9)) click --repeat 2 --delay 80 1
-sleep "$settle"
+window_manager_barrier
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended on a title-bar click: $(cat "$work/program.log")"
 xprop -id "$window" _NET_WM_STATE | grep -q MAXIMIZED && fail "the main window became maximised"
 [[ $(frame_of "$window") == "$main_frame" ]] ||
     fail "title-bar clicks moved or resized the main window: $(frame_of "$window")"
 click_at 230 286
-snapshot_when all-again like all || fail "the program did not answer after the title-bar clicks"
+wait_for 10 "the list of all results again" like all-again all ||
+    fail "the program did not answer after the title-bar clicks"
 
 click_at 367 22   # About
-about=$(timeout $((10 * patience)) xdotool search --sync --onlyvisible --name '^About$' | head -n 1) ||
+about=$(wait_for --while "$program_pid" 10 "the About box to open" visible_window About) ||
     fail "the About box did not open"
-about_size=$(xwininfo -id "$about" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+about_size=$(window_size "$about")
 [[ $about_size == "$(px 342)x$(px 249)" ]] || fail "About box is $about_size, not $(px 342)x$(px 249)"
 # A child of the main window, not of Qt's hidden group leader.
 transient=$(xprop -id "$about" WM_TRANSIENT_FOR | awk '{print $NF}')
 ((transient == window)) || fail "the About box is transient for $transient, not the main window ($window)"
 # Centred on the screen by its frame, at this its first showing.
-read -r l t r b < <(frame_of "$about")
-((2 * (l + r) - 2560 <= 2 && 2560 - 2 * (l + r) <= 2 && 2 * (t + b) - 2048 <= 2 && 2048 - 2 * (t + b) <= 2)) ||
-    fail "the About box's frame ($l $t $r $b) is not centred on the screen"
+centred() {
+    local l t r b
+    read -r l t r b < <(frame_of "$about")
+    ((2 * (l + r) - 2560 <= 2 && 2560 - 2 * (l + r) <= 2 && 2 * (t + b) - 2048 <= 2 && 2048 - 2 * (t + b) <= 2))
+}
+wait_for 10 "the About box to be centred" centred ||
+    fail "the About box's frame ($(frame_of "$about")) is not centred on the screen"
 # Real key presses go to the focused window; wait until that is the box.
-for _ in $(seq $((50 * patience))); do
-    [[ $(xdotool getwindowfocus 2>/dev/null) == "$about" ]] && break
-    sleep 0.1
-done
+focused() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
+wait_for 10 "the About box to take the focus" focused "$about" || fail "the About box did not take the focus"
 xdotool key Return
-for _ in $(seq $((50 * patience))); do
-    xwininfo -id "$about" 2>/dev/null | grep -q IsViewable || break
-    sleep 0.1
-done
-! xwininfo -id "$about" 2>/dev/null | grep -q IsViewable || fail "Return did not close the About box"
+shown() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+not_shown() { ! shown "$1"; }
+wait_for 10 "the About box to close" not_shown "$about" || fail "Return did not close the About box"
 
 # Closed as a user would, through the window manager (WM_DELETE_WINDOW).
 xdotool windowactivate --sync "$window" key alt+F4
-for _ in $(seq $((100 * patience))); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the program did not end when its window was closed"
+ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+wait_for 10 "the program to end" ended || fail "the program did not end when its window was closed"
 status=0
 wait "$program_pid" || status=$?
 [[ $status -eq 0 ]] || fail "the program ended with status $status: $(cat "$work/program.log")"

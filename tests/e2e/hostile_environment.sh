@@ -6,9 +6,10 @@
 # Usage: hostile_environment.sh BUILD-DIR
 set -uo pipefail
 build=$(readlink -f "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failed=0
+here=$(dirname "$(readlink -f "$0")")
+# shellcheck source=../support/common.sh source-path=SCRIPTDIR
+source "$here/../support/common.sh"
+require_tools fc-list
 
 window=("$build/tests/ui/tst_main_window" listingButtons clicksReplaceTheList everythingFitsAtTheFontsInUse)
 about=("$build/tests/ui/tst_about_box")
@@ -23,9 +24,8 @@ run() {
     timeout 120 env "${settings[@]}" QT_QPA_PLATFORM=offscreen "$@" >"$work/out" 2>&1
     local status=$?
     if [[ $status -ne 0 ]] || grep -q -E 'Stack trace|Received signal|Sanitizer|terminate called' "$work/out"; then
-        echo "FAIL: $name ($(basename "$1"), status $status)"
+        record_failure "$name ($(basename "$1"), status $status)"
         tail -n 30 "$work/out"
-        failed=1
     else
         echo "ok: $name ($(basename "$1"))"
     fi
@@ -54,4 +54,4 @@ run "no Liberation fonts" FONTCONFIG_FILE="$work/fonts.conf" -- "${about[@]}"
 
 run "scale factor 2" QT_SCALE_FACTOR=2 -- "${window[@]}"
 run "scale factor 2" QT_SCALE_FACTOR=2 -- "${about[@]}"
-exit $failed
+finish "the window tests under every hostile locale, without Liberation fonts and at 2x"

@@ -8,30 +8,26 @@ program=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
 # shellcheck source=../support/x_server.sh source-path=SCRIPTDIR
 source "$here/../support/x_server.sh"
-require_tools Xvfb xdotool xwininfo
+require_tools xdotool xwininfo xprop
 start_x_session 1280x1024
-failed=0
 
 # Starts the program with the given environment changes (env's syntax) and
 # waits for its main window; sets program_pid and window.
 start() {
     env "$@" "$program" >"$work/out" 2>"$work/err" &
     program_pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorvel Puzzle$' | head -n 1) ||
+    pids+=("$program_pid")
+    window=$(wait_for --while "$program_pid" 30 "the main window to appear" visible_window 'Quorvel Puzzle') ||
         fail "the main window did not appear ($*): $(cat "$work/err")"
 }
 
-# Waits up to five seconds for the program to end; sets its status, or
-# "still running" (and then ends it).
+# Waits for the program to end; sets its status, or "still running" (and
+# then ends it).
+ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 end_of_run() {
-    local _
-    for _ in $(seq 50); do
-        kill -0 "$program_pid" 2>/dev/null || break
-        sleep 0.1
-    done
     status="still running"
-    if kill -0 "$program_pid" 2>/dev/null; then
-        kill "$program_pid"
+    if ! wait_for 10 "the program to end" ended; then
+        end_processes "$program_pid"
         wait "$program_pid" 2>/dev/null || true
         return
     fi
@@ -39,47 +35,37 @@ end_of_run() {
     wait "$program_pid" || status=$?
 }
 
-check() {
-    if [[ $2 == "$3" ]]; then
-        echo "ok: $1"
-    else
-        echo "FAIL: $1: got '$2', expected '$3'; it printed: $(cat "$work/err")"
-        failed=1
-    fi
-}
-
-# Every process started from here carries this, so that anything left
-# running can be found (and is ended at the end).
-export QUORVEL_E2E_MARKER=$$-$RANDOM
+# What the test started and did not stop itself: the X server and the
+# session bus are its own to keep.
 left_running() {
-    local environ
-    for environ in /proc/[0-9]*/environ; do
-        if tr '\0' '\n' 2>/dev/null <"$environ" | grep -q -x -F "QUORVEL_E2E_MARKER=$QUORVEL_E2E_MARKER"; then
-            echo "${environ//[^0-9]/}"
-        fi
+    local pid
+    for pid in $(marked_processes); do
+        [[ " ${pids[*]} " == *" $pid "* ]] || echo "$pid"
     done
 }
-# shellcheck disable=SC2317  # run by the trap below
-end_everything() {
-    local pid
-    for pid in $(left_running); do kill "$pid" 2>/dev/null || true; done
-    cleanup
-}
-trap end_everything EXIT
 
-size_of() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
-about_open() { xdotool search --onlyvisible --name '^About$' 2>/dev/null | head -n 1; }
+about_open() { visible_window About; }
+about_closed() { ! about_open >/dev/null; }
+# The list's context menu: a shown window of the program's own that the
+# window manager does not frame, as a menu is.
+menu_open() {
+    local shown
+    for shown in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
+        xwininfo -id "$shown" | grep -q 'Override Redirect State: yes' && return 0
+    done
+    return 1
+}
 
 # Without a session bus (and without XDG_RUNTIME_DIR, where libdbus would
 # look for the user's) the program starts none: nothing is left running and
 # nothing is written to its home. First, while no bus started by an earlier
 # run could be registered on this X server.
-home=$work/home
+home=$work/home-without-bus
 mkdir -m 700 "$home"
 start -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR HOME="$home"
 xdotool mousemove --window "$window" 230 286 click 1
 xdotool mousemove --window "$window" 367 22 click 1
-about=$(timeout 10 xdotool search --sync --onlyvisible --name '^About$' | head -n 1) ||
+about=$(wait_for --while "$program_pid" 10 "the About box to open" about_open) ||
     fail "the About box did not open without a session bus"
 xdotool windowclose "$about"
 xdotool windowclose "$window"
@@ -92,19 +78,23 @@ check "without a session bus: processes left behind" "$(wc -w <<<"$left")" 0
 # A soft limit of 8 open files, with room under the hard one: the program
 # raises it and then works as usual, the list's menu and the About box included.
 (
+    # What fails in here leaves no program behind for the next case.
+    trap 'end_processes "${program_pid:-}"' EXIT
     ulimit -Sn 8
     start
     xdotool mousemove --window "$window" 78 286 click 1 mousemove --window "$window" 380 100 click 3
-    sleep 0.3
+    wait_for --while "$program_pid" 10 "the list's menu to open" menu_open ||
+        fail "the list's menu did not open with a soft limit of 8 open files: $(cat "$work/err")"
     xdotool key Escape
     xdotool mousemove --window "$window" 367 22 click 1
-    about=$(timeout 10 xdotool search --sync --onlyvisible --name '^About$' | head -n 1) ||
+    about=$(wait_for --while "$program_pid" 10 "the About box to open" about_open) ||
         fail "the About box did not open with a soft limit of 8 open files: $(cat "$work/err")"
     xdotool windowclose "$about"
     xdotool windowclose "$window"
     end_of_run
     check "a soft limit of 8 open files is raised" "$status" 0
-) || failed=1
+    ! any_failure
+) || failures=$((failures + 1))
 
 # A hard limit too low to work with: one line, status 1, no window.
 (
@@ -115,12 +105,13 @@ check "without a session bus: processes left behind" "$(wc -w <<<"$left")" 0
     check "a hard limit of 16 open files: one line" "$(wc -l <"$work/err")" 1
     grep -q '^XQuorvel: cannot start: only 16 files may be open at once' "$work/err" ||
         check "a hard limit of 16 open files: the reason" "$(cat "$work/err")" "only 16 files ..."
-) || failed=1
+    ! any_failure
+) || failures=$((failures + 1))
 
 # Scale factors the windows cannot be shown at are ignored with one warning.
 for factor in 0 nan inf 1e9 1e-9 -3 two; do
     start QT_SCALE_FACTOR="$factor"
-    check "QT_SCALE_FACTOR=$factor: window size" "$(size_of "$window")" 453x325
+    check "QT_SCALE_FACTOR=$factor: window size" "$(window_size "$window")" 453x325
     check "QT_SCALE_FACTOR=$factor: warning" "$(grep -c "^XQuorvel: ignoring QT_SCALE_FACTOR=$factor:" "$work/err")" 1
     xdotool windowclose "$window"
     end_of_run
@@ -137,15 +128,15 @@ check "main window destroyed by another client" "$status" 0
 # window answers again and the box opens again.
 start
 xdotool mousemove --window "$window" 367 22 click 1
-about=$(timeout 10 xdotool search --sync --onlyvisible --name '^About$' | head -n 1) ||
-    fail "the About box did not open"
+about=$(wait_for --while "$program_pid" 10 "the About box to open" about_open) || fail "the About box did not open"
 xdotool windowclose "$about"
-for _ in $(seq 50); do [[ -z $(about_open) ]] && break; sleep 0.1; done
+wait_for 10 "the destroyed About box to go" about_closed || fail "the destroyed About box is still shown"
 xdotool mousemove --window "$window" 367 22 click 1
-for _ in $(seq 50); do [[ -n $(about_open) ]] && break; sleep 0.1; done
-check "About box destroyed by another client, then opened again" "$([[ -n $(about_open) ]] && echo open)" open
+reopened=closed
+wait_for --while "$program_pid" 10 "the About box to open again" about_open >/dev/null && reopened=open
+check "About box destroyed by another client, then opened again" "$reopened" open
 xdotool windowclose "$window"
 end_of_run
 check "About box destroyed by another client: status" "$status" 0
 
-exit $failed
+finish "the program started and ended as it should under every limit and setting"

@@ -7,29 +7,56 @@
 set -euo pipefail
 program=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
-# shellcheck source=../support/nested_compositor.sh source-path=SCRIPTDIR
-source "$here/../support/nested_compositor.sh"
 # shellcheck source=../support/x_server.sh source-path=SCRIPTDIR
 source "$here/../support/x_server.sh"
-require_tools Xvfb weston xdotool xwd convert
+# shellcheck source=../support/nested_compositor.sh source-path=SCRIPTDIR
+source "$here/../support/nested_compositor.sh"
+require_tools weston xdotool xwd convert
 start_x_server 1280x1024
+start_session_bus
 start_compositor weston
+socket=$wayland_socket weston_pid=$compositor_pid
 
 # A Wayland-only session: no X display for the program. WAYLAND_DEBUG shows
-# what it asks of the compositor.
-env -u DISPLAY WAYLAND_DISPLAY="$wayland_socket" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
-    "$program" >"$work/program.out" 2>"$work/wayland.log" &
+# what it asks of the compositor and what it is told.
+log=$work/wayland.log
+env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
+    "$program" >"$work/program.out" 2>"$log" &
 program_pid=$!
 pids+=("$program_pid")
 
 alive() {
-    if ! kill -0 "$program_pid" 2>/dev/null || ! kill -0 "$compositor_pid" 2>/dev/null; then
-        fail "$1: the program is gone: $(grep -iE 'error|fatal' "$work/wayland.log" | head -n 3)"
+    if ! kill -0 "$program_pid" 2>/dev/null || ! kill -0 "$weston_pid" 2>/dev/null; then
+        fail "$1: the program is gone: $(grep -iE 'error|fatal' "$log" | head -n 3)"
     fi
 }
-maximised_requests() { grep -c "$1.set_maximized()" "$work/wayland.log" || true; }
 
-main=$(wait_for main_at) || fail "the main window did not appear: $(tail -n 5 "$work/wayland.log")"
+# The log from line $1 on.
+log_since() { tail -n +"$1" "$log"; }
+log_end() { echo $(($(wc -l <"$log") + 1)); }
+# Clicks at x y, COUNT times, once the program has seen the pointer there.
+# Weston sees the pointer only once it has come in from outside its output,
+# so it goes out first.
+click() {
+    local from
+    from=$(log_end)
+    xdotool mousemove 1200 1000 mousemove "$1" "$2"
+    wait_for 10 "the program to see the pointer at $1, $2" pointer_seen_since "$from" ||
+        fail "the pointer did not reach the program at $1, $2"
+    xdotool click --repeat "${3:-1}" --delay 80 1
+}
+pointer_seen_since() { log_since "$1" | grep -q -E 'wl_pointer@[0-9]+\.(enter|motion)\('; }
+
+about_gone() { ! about_at >/dev/null; }
+# Each maximise request answered by a request back to the fixed size.
+maximised_and_back() {
+    local from=$1 toplevel=$2
+    log_since "$from" | grep -q "$toplevel.set_maximized()" &&
+        log_since "$from" | grep -q "$toplevel.unset_maximized()"
+}
+
+main=$(wait_for --while "$program_pid" 30 "the main window to appear" main_at) ||
+    fail "the main window did not appear: $(tail -n 5 "$log")"
 read -r mx my <<<"$main"
 
 # The windows are drawn by Qt's raster engine into shared memory, so EGL is
@@ -38,6 +65,7 @@ read -r mx my <<<"$main"
 # where the program's plugin is missing (the program copied on its own).
 egl_libraries='libQt6WaylandEglClientHwIntegration|libEGL_mesa|_dri\.so|libLLVM'
 egl_loaded() { { grep -oE "$egl_libraries" "/proc/$1/maps" || true; } | sort -u | tr '\n' ' '; }
+qt_egl_loaded() { [[ $(egl_loaded "$1" 2>/dev/null) == *libQt6WaylandEglClientHwIntegration* ]]; }
 loaded=$(egl_loaded "$program_pid")
 [[ -z $loaded ]] || fail "the program started EGL to draw raster windows: $loaded"
 cp "$program" "$work/XQuorvel-alone"
@@ -47,57 +75,46 @@ for case in "asked for" "no plugin"; do
     else
         run=("$work/XQuorvel-alone") chosen=()
     fi
-    env -u DISPLAY WAYLAND_DISPLAY="$wayland_socket" QT_QPA_PLATFORM=wayland "${chosen[@]}" "${run[@]}" \
+    env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland "${chosen[@]}" "${run[@]}" \
         >/dev/null 2>"$work/other.log" &
     other_pid=$!
     pids+=("$other_pid")
-    for _ in $(seq 100); do
-        [[ $(egl_loaded "$other_pid" 2>/dev/null) == *libQt6WaylandEglClientHwIntegration* ]] && break
-        sleep 0.1
-    done
-    [[ $(egl_loaded "$other_pid" 2>/dev/null) == *libQt6WaylandEglClientHwIntegration* ]] ||
+    wait_for --while "$other_pid" 10 "Qt's EGL buffer integration to load ($case)" qt_egl_loaded "$other_pid" ||
         fail "$case: Qt's EGL buffer integration was not used: $(head -n 3 "$work/other.log")"
-    kill "$other_pid"
+    end_processes "$other_pid"
     wait "$other_pid" 2>/dev/null || true
     [[ ! -s $work/other.log ]] || fail "$case: the program wrote to stderr: $(head -n 3 "$work/other.log")"
 done
-main_toplevel=$(grep -m1 -oE 'new id xdg_toplevel@[0-9]+' "$work/wayland.log" | sed 's/new id //')
+main_toplevel=$(grep -m1 -oE 'new id xdg_toplevel@[0-9]+' "$log" | sed 's/new id //')
 
 # Maximise button (third from the right), then a double click on the title.
+from=$(log_end)
 click $((mx + 416)) $((my - 15))
-sleep 1
-alive "maximise on the main window"
-[[ $(maximised_requests "$main_toplevel") -ge 1 ]] || fail "the click did not reach the maximise button"
-grep -q "$main_toplevel.unset_maximized()" "$work/wayland.log" || fail "the main window stayed maximised"
+wait_for 10 "the main window to ask to be maximised, then not" maximised_and_back "$from" "$main_toplevel" ||
+    { alive "maximise on the main window"; fail "the main window did not go back from maximised"; }
 click $((mx + 226)) $((my - 15)) 2
-sleep 1
-alive "double click on the main window's title"
-[[ $(wait_for main_at) == "$main" ]] || fail "the main window moved or changed size: $(main_at || true)"
 
-# The program still answers: the list fills.
+# The program still answers: the list fills. Its clicks come after the
+# double click, so by then that has had its effect too.
 list="120x265+$((mx + 322))+$((my + 50))"
 convert "$work/screen.ppm" -crop "$list" "$work/list-empty.png"
-click $((mx + 78)) $((my + 286))
-listed=
-for _ in $(seq 25); do
-    sleep 0.2
+list_changed() {
     screenshot
     convert "$work/screen.ppm" -crop "$list" "$work/list.png"
-    if ! cmp -s <(convert "$work/list.png" rgb:-) <(convert "$work/list-empty.png" rgb:-); then
-        listed=yes
-        break
-    fi
-done
-alive "a listing click"
-[[ -n $listed ]] || fail "the list did not change on 'Show results 0 thorugh 9'"
+    ! cmp -s <(convert "$work/list.png" rgb:-) <(convert "$work/list-empty.png" rgb:-)
+}
+click $((mx + 78)) $((my + 286))
+wait_for 10 "the list to change" list_changed ||
+    { alive "a listing click"; fail "the list did not change on 'Show results 0 thorugh 9'"; }
+alive "double click on the main window's title"
+[[ $(main_at) == "$main" ]] || fail "the main window moved or changed size: $(main_at || true)"
 
 click $((mx + 367)) $((my + 22))
-about=$(wait_for about_at) || { alive "the About click"; fail "the About box did not open"; }
+about=$(wait_for --while "$program_pid" 10 "the About box to open" about_at) || fail "the About box did not open"
 read -r ax ay <<<"$about"
-alive "opening the About box"
-about_toplevel=$(grep -oE 'new id xdg_toplevel@[0-9]+' "$work/wayland.log" | tail -n 1 | sed 's/new id //')
+about_toplevel=$(grep -oE 'new id xdg_toplevel@[0-9]+' "$log" | tail -n 1 | sed 's/new id //')
 [[ $about_toplevel != "$main_toplevel" ]] || fail "the About box has no toplevel of its own"
-grep -q "$about_toplevel.set_parent($main_toplevel)" "$work/wayland.log" ||
+grep -q "$about_toplevel.set_parent($main_toplevel)" "$log" ||
     fail "the About box ($about_toplevel) did not name the main window ($main_toplevel) its parent"
 # The notice is drawn: dark text in its place on the box's light face.
 notice_shown() {
@@ -107,41 +124,44 @@ notice_shown() {
     ((dark > 40)) || fail "the copyright notice is not shown ($dark dark pixels)"
 }
 notice_shown
+from=$(log_end)
 click $((ax + 305)) $((ay - 15))
-sleep 1
-alive "maximise on the About box"
-[[ $(maximised_requests "$about_toplevel") -ge 1 ]] || fail "the click did not reach the About box's maximise button"
+wait_for 10 "the About box to ask to be maximised, then not" maximised_and_back "$from" "$about_toplevel" ||
+    { alive "maximise on the About box"; fail "the click did not reach the About box's maximise button"; }
+from=$(log_end)
 click $((ax + 171)) $((ay - 15)) 2
-sleep 1
-alive "double click on the About box's title"
-[[ $(wait_for about_at) == "$about" ]] || fail "the About box moved or changed size: $(about_at || true)"
-
+presses_since() { (($(log_since "$1" | grep -c -E 'wl_pointer@[0-9]+\.button\(.*, 1\)$') >= $2)); }
+wait_for 10 "the program to get both presses of the double click" presses_since "$from" 2 ||
+    { alive "double click on the About box's title"; fail "the double click did not reach the program"; }
+[[ $(about_at) == "$about" ]] || fail "the About box moved or changed size: $(about_at || true)"
 click $((ax + 178)) $((ay + 214))   # OK
-for _ in $(seq 25); do about_at >/dev/null || break; sleep 0.2; done
-about_at >/dev/null && fail "OK did not close the About box"
+wait_for 10 "the About box to close" about_gone || fail "OK did not close the About box"
+# Handled before OK: the double click asked for no maximising, and the
+# compositor gave the box no other size.
+changed=$(log_since "$from" | grep -E "$about_toplevel\.(set_maximized|resize)\(|$about_toplevel\.configure\([1-9]" || true)
+[[ -z $changed ]] || fail "the double click on the About box's title maximised or resized it: $changed"
 
 # Again, as a new toplevel with the same parent and the notice; closed this
 # time from its title bar.
 click $((mx + 367)) $((my + 22))
-about=$(wait_for about_at) || { alive "the second About click"; fail "the About box did not open again"; }
+about=$(wait_for --while "$program_pid" 10 "the About box to open again" about_at) || fail "the About box did not open again"
 read -r ax ay <<<"$about"
-[[ $(grep -c "set_parent($main_toplevel)" "$work/wayland.log") -ge 2 ]] ||
+[[ $(grep -c "set_parent($main_toplevel)" "$log") -ge 2 ]] ||
     fail "the second showing of the About box did not name the main window its parent"
 notice_shown
 click $((ax + 328)) $((ay - 15))
-for _ in $(seq 25); do about_at >/dev/null || break; sleep 0.2; done
-about_at >/dev/null && fail "the title bar's close button did not close the About box"
+wait_for 10 "the About box to close" about_gone || fail "the title bar's close button did not close the About box"
 alive "closing the About box from its title bar"
 
 # The close button of Qt's title bar ends the program, cleanly.
 click $((mx + 439)) $((my - 15))
-for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program_pid" 2>/dev/null && fail "the program did not end when its window was closed"
+ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+wait_for 10 "the program to end" ended || fail "the program did not end when its window was closed"
 status=0
 wait "$program_pid" || status=$?
-[[ $status -eq 0 ]] || fail "the program ended with status $status: $(grep -iE 'error' "$work/wayland.log" | head -n 3)"
-grep -qiE 'protocol error|wl_display@1\.error' "$work/wayland.log" && fail "the compositor reported a protocol error"
+[[ $status -eq 0 ]] || fail "the program ended with status $status: $(grep -iE 'error' "$log" | head -n 3)"
+grep -qiE 'protocol error|wl_display@1\.error' "$log" && fail "the compositor reported a protocol error"
 # Nothing for the user on stderr: only WAYLAND_DEBUG's lines, "[time] request".
-said=$(grep -vE '^\[ *[0-9]+\.[0-9]+\] ' "$work/wayland.log" | head -n 3 || true)
+said=$(grep -vE '^\[ *[0-9]+\.[0-9]+\] ' "$log" | head -n 3 || true)
 [[ -z $said ]] || fail "the program wrote to stderr: $said"
 echo "PASS: both windows' title bars, the list, the About box as a child window and closing behaved on weston"

@@ -3,9 +3,9 @@
 # Usage: without_display.sh PATH-TO-XQuorvel
 set -uo pipefail
 program=$(readlink -f "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failed=0
+here=$(dirname "$(readlink -f "$0")")
+# shellcheck source=../support/common.sh source-path=SCRIPTDIR
+source "$here/../support/common.sh"
 
 expect_clean_failure() {
     local what=$1 pattern=$2
@@ -13,13 +13,13 @@ expect_clean_failure() {
     (cd "$work" && ulimit -c unlimited && "$@" "${started:-$program}" >"$work/out" 2>"$work/err")
     local status=$?
     if [[ $status -ne 1 ]]; then
-        echo "FAIL: $what: exit status $status, not 1"; failed=1
+        record_failure "$what: exit status $status, not 1"
     elif ! grep -q -E "$pattern" "$work/err"; then
-        echo "FAIL: $what: no clear message; it printed: $(cat "$work/err")"; failed=1
+        record_failure "$what: no clear message; it printed: $(cat "$work/err")"
     elif compgen -G "$work/core*" >/dev/null; then
-        echo "FAIL: $what: left a core dump"; failed=1
+        record_failure "$what: left a core dump"
     elif [[ $(wc -l <"$work/err") -ne 1 ]]; then
-        echo "FAIL: $what: more than one line: $(cat "$work/err")"; failed=1
+        record_failure "$what: more than one line: $(cat "$work/err")"
     else
         echo "ok: $what: $(tail -n 1 "$work/err")"
     fi
@@ -43,4 +43,4 @@ expect_clean_failure "a Wayland session without the Wayland plugin" "$missing" \
     env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=wayland-quorvel-none
 expect_clean_failure "the Wayland platform asked for, without its plugin" "$missing" \
     env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-quorvel-none
-exit $failed
+finish "without a usable display, one line and status 1 each time"

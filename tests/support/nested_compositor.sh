@@ -1,10 +1,14 @@
 # Sourced by the tests that run the program on a Wayland
 # compositor nested in an X server of their own: starting weston, mutter or
 # kwin there, clicks that reach it, and finding windows on its screen by
-# their colours. Not run on its own. Source x_server.sh after calling
-# enter_private_session, which starts the script again.
+# their colours (with screen.sh). Not run on its own. Source x_server.sh
+# after calling enter_private_session, which starts the script again, and
+# before this file.
 # shellcheck shell=bash
 # shellcheck disable=SC2154 # work, pids and fail come from x_server.sh
+
+# shellcheck source-path=SCRIPTDIR source=screen.sh
+source "$(dirname "${BASH_SOURCE[0]}")/screen.sh"
 
 # The compositor's output is a window of this size in the top-left corner of
 # the X screen; below and right of it is outside.
@@ -45,18 +49,6 @@ enter_private_session() {
     fi
 }
 
-# Waits until COMMAND succeeds, polling for up to SECONDS.
-# Usage: wait_until SECONDS COMMAND [ARGS...]
-wait_until() {
-    local tenths=$(($1 * 10))
-    shift
-    for _ in $(seq "$tenths"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 # Starts a compositor on DISPLAY, with a runtime folder and home of its own,
 # and waits until it takes clients. Sets compositor_pid and wayland_socket;
 # with "xwayland" it also runs an Xwayland for X11 clients and sets
@@ -64,8 +56,7 @@ wait_until() {
 # Usage: start_compositor weston|mutter|kwin [xwayland]
 start_compositor() {
     local name=$1 xwayland=${2:-} width=${output_size%x*} height=${output_size#*x}
-    export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
-    mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+    # common.sh made the test's runtime folder and home.
     wayland_socket=quorvel-test
     xwayland_display='' xwayland_auth=''
     local before=()
@@ -94,44 +85,26 @@ start_compositor() {
     esac
     compositor_pid=$!
     pids+=("$compositor_pid")
-    wait_until 20 test -S "$XDG_RUNTIME_DIR/$wayland_socket" ||
+    wait_for --while "$compositor_pid" 30 "$name to take clients" test -S "$XDG_RUNTIME_DIR/$wayland_socket" ||
         fail "$name did not start: $(tail -n 20 "$work/compositor.out" "$work/compositor.log" 2>/dev/null)"
     [[ -n $xwayland ]] || return 0
     # Its X server's socket is the first one that was not there before.
     local socket
-    # shellcheck disable=SC2317 # called by wait_until
     new_x_socket() {
         for socket in /tmp/.X11-unix/X*; do
-            [[ " ${before[*]} " == *" $socket "* ]] || return 0
+            [[ " ${before[*]} " == *" $socket "* ]] || { echo "$socket"; return 0; }
         done
         return 1
     }
-    wait_until 20 new_x_socket || fail "$name started no Xwayland: $(tail -n 20 "$work/compositor.out")"
+    socket=$(wait_for 30 "$name to start its Xwayland" new_x_socket) || fail "$name started no Xwayland: $(tail -n 20 "$work/compositor.out")"
     xwayland_display=:${socket#/tmp/.X11-unix/X}
     # mutter's Xwayland admits only the holders of its cookie.
     local cookie
     for cookie in "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.*; do
         [[ -f $cookie ]] && xwayland_auth=$cookie
     done
-    wait_until 20 env DISPLAY="$xwayland_display" XAUTHORITY="$xwayland_auth" xprop -root >/dev/null 2>&1 ||
+    wait_for 30 "its Xwayland to answer" env DISPLAY="$xwayland_display" XAUTHORITY="$xwayland_auth" xprop -root >/dev/null 2>&1 ||
         fail "$name's Xwayland on $xwayland_display does not answer: $(tail -n 20 "$work/compositor.out")"
-}
-
-# The compositor's output as it shows it, in $work/screen.ppm (xwd takes it
-# twenty times faster than ImageMagick's import).
-screenshot() {
-    xwd -root -silent >"$work/screen.xwd"
-    convert "xwd:$work/screen.xwd" -crop "$output_size+0+0" +repage "$work/screen.ppm"
-}
-
-# Bounding box "x y w h" of the pixels near COLOUR (within FUZZ percent) on
-# the last screenshot, after shrinking them by ERODE pixels to drop small
-# matches such as the window icons; nothing when there are none.
-find_colour() {
-    local colour=$1 fuzz=$2 erode=$3
-    convert "$work/screen.ppm" -fuzz "$fuzz%" -fill black +opaque "$colour" -fill white -opaque "$colour" \
-        -morphology Erode "Square:$erode" -format '%@' info: 2>/dev/null |
-        awk -F'[x+]' '$1 > 0 && $2 > 0 {print $3, $4, $1, $2}'
 }
 
 # Moves the pointer to x y. A nested compositor sees the pointer only once it
@@ -160,7 +133,6 @@ press() {
 # area. The main window is found by its yellow puzzle statement, whose inside
 # is 279 x 239 at 11, 11 of the client area (277 x 237 once shrunk by one).
 main_at() {
-    screenshot
     local x y w h
     read -r x y w h < <(find_colour '#ffff00' 0 1) || return 1
     [[ $w -eq 277 && $h -eq 237 ]] || return 1
@@ -169,20 +141,7 @@ main_at() {
 # The About box by the red tile of its picture, whose middle is about 36, 36
 # into the client area.
 about_at() {
-    screenshot
     local x y w h
     read -r x y w h < <(find_colour '#c82828' 12 5) || return 1
     echo "$((x + w / 2 - 36)) $((y + h / 2 - 36))"
-}
-# Prints what COMMAND prints once it succeeds, within ten seconds.
-wait_for() {
-    local what=$1
-    for _ in $(seq 50); do
-        if "$what" >"$work/found"; then
-            cat "$work/found"
-            return 0
-        fi
-        sleep 0.2
-    done
-    return 1
 }

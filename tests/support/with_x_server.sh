@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a command with DISPLAY naming an Xvfb server of its own and a private
-# session bus, both stopped afterwards.
+# session bus, both stopped afterwards, in a home and runtime folder of its own.
 # Usage: with_x_server.sh COMMAND [ARGS...]
 # For tests on the offscreen platform under a GTK desktop theme: Qt's GTK theme
 # plugin starts GTK, GTK needs a display even when Qt draws off screen, and its
@@ -12,8 +12,5 @@ here=$(dirname "$(readlink -f "$0")")
 # shellcheck source=x_server.sh source-path=SCRIPTDIR
 source "$here/x_server.sh"
 start_x_server 1280x1024
-# GTK keeps per-user state here; a private one keeps parallel runs apart.
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
-require_tools dbus-run-session
-dbus-run-session -- "$@"
+start_session_bus
+"$@"

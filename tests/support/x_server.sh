@@ -1,62 +1,61 @@
-# Sourced by the scripts that run the program on a display of their own: a
-# work folder, clean-up of what they start, an X server and a window manager.
-# Not run on its own.
+# Sourced by the tests (and scripts) that run the program on an X server of
+# their own. Everything of common.sh, and:
+#   start_x_server [WxH]    Xvfb on a display number no other run uses; sets DISPLAY
+#   start_x_session [WxH]   the same for the program: a session bus of its own,
+#                           and no Wayland display or Qt platform from outside
+#   start_window_manager    openbox, once it manages the screen
+#   window_manager_barrier  returns once openbox has handled all that was sent
+#                           to it before, so that what it did not do can be checked
+#   visible_window TITLE    prints the id of a mapped window with exactly that title
+#   window_size ID          prints the window's client size, "WIDTHxHEIGHT"
 # shellcheck shell=bash
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    [[ -n ${QUORVEL_E2E_KEEP:-} ]] && cp -r "$work" "$QUORVEL_E2E_KEEP"
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source-path=SCRIPTDIR source=common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Skips the test (status 77) when one of the tools it needs is missing.
-require_tools() {
-    local tool
-    for tool in "$@"; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "SKIP: $tool is not installed (scripts/install-deps.sh --test installs it)"
-            exit 77
-        fi
-    done
-}
-
-# Starts Xvfb on a display number of its own choosing, so parallel runs
-# never clash, and points DISPLAY at it. Usage: start_x_server [WIDTHxHEIGHT]
+# -noreset: by default the server resets when its last client leaves, and a
+# client connecting during the reset is dropped ("Failed to open the
+# display"), as happens between the short-lived clients of a test.
 start_x_server() {
-    local number _
+    require_tools Xvfb
+    local number
     number=$(mktemp "$work/display.XXXX")
-    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$number" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -noreset 3>"$number" 2>"$work/xvfb.log" &
     pids+=($!)
-    for _ in $(seq 100); do [[ -s "$number" ]] && break; sleep 0.1; done
-    [[ -s "$number" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    wait_for --while $! 30 "Xvfb to start" test -s "$number" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     DISPLAY=":$(cat "$number")"
     export DISPLAY
 }
 
-# The program on that X server alone, not on a desktop the caller runs in.
 start_x_session() {
     start_x_server "$@"
+    start_session_bus
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 }
 
-# Starts openbox and waits until it manages the screen: a window mapped
-# before that can be lost to xdotool.
+desktop_count() { xprop -root _NET_NUMBER_OF_DESKTOPS 2>/dev/null | sed -n 's/.* = //p' | grep .; }
+desktop_count_is() { [[ $(desktop_count) == "$1" ]]; }
+
+# openbox handles requests in order: one to change the number of desktops
+# comes back as a changed root property only after everything before it.
+window_manager_barrier() {
+    local wanted=1
+    [[ $(desktop_count) != 1 ]] || wanted=2
+    xdotool set_num_desktops "$wanted"
+    wait_for 30 "openbox to handle the requests before" desktop_count_is "$wanted" ||
+        fail "openbox stopped answering: $(cat "$work/openbox.log")"
+}
+
+# A window mapped before openbox manages the screen can be lost to xdotool.
 start_window_manager() {
+    require_tools openbox xprop xdotool
     openbox >"$work/openbox.log" 2>&1 &
     pids+=($!)
-    local _
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        sleep 0.05
-    done
-    fail "openbox did not start: $(cat "$work/openbox.log")"
+    wait_for --while $! 30 "openbox to set up its desktops" desktop_count >/dev/null ||
+        fail "openbox did not start: $(cat "$work/openbox.log")"
+    window_manager_barrier
 }
+
+visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 | grep .; }
+
+window_size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }

@@ -1,0 +1,24 @@
+# Sourced by the tests (and scripts) that find the program's windows on a
+# screenshot, where the display cannot say where they are (a Wayland
+# compositor places them as it likes). Needs common.sh (or x_server.sh) first.
+#   screenshot              the X screen, as $work/screen.ppm (xwd takes it
+#                           twenty times faster than ImageMagick's import)
+#   find_colour COLOUR FUZZ ERODE
+#                           on a fresh screenshot, prints the bounding box
+#                           "x y w h" of the pixels within FUZZ percent of
+#                           COLOUR, after shrinking them by ERODE pixels to drop
+#                           small matches such as window icons; status 1 if none
+# shellcheck shell=bash disable=SC2154  # $work is common.sh's
+
+screenshot() {
+    xwd -root -silent >"$work/screen.xwd"
+    convert "xwd:$work/screen.xwd" "$work/screen.ppm"
+}
+
+find_colour() {
+    local colour=$1 fuzz=$2 erode=$3
+    screenshot
+    convert "$work/screen.ppm" -fuzz "$fuzz%" -fill black +opaque "$colour" -fill white -opaque "$colour" \
+        -morphology Erode "Square:$erode" -format '%@' info: 2>/dev/null |
+        awk -F'[x+]' '$1 > 0 && $2 > 0 {print $3, $4, $1, $2; found = 1} END {exit !found}'
+}
