@@ -11,10 +11,8 @@ cd "$(dirname "$0")/.."
 out=$PWD/build/libjpeg-fuzz
 flags="-O1 -gline-tables-only -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
-die() {
-    echo "build-fuzz-libjpeg: $*" >&2
-    exit 1
-}
+# shellcheck source=die.sh source-path=SCRIPTDIR
+source scripts/die.sh
 
 # Shows the end of a step's log when the step fails.
 run_logged() {

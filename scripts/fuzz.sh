@@ -4,12 +4,14 @@
 # Usage: scripts/fuzz.sh [SECONDS]   (default 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=die.sh source-path=SCRIPTDIR
+source scripts/die.sh
 seconds=${1:-60}
 
 scripts/install-deps.sh --test
 scripts/build-fuzz-libjpeg.sh
-cmake --preset fuzz >/dev/null || { echo "fuzz: configuring the build failed (see above)" >&2; exit 1; }
-cmake --build --preset fuzz || { echo "fuzz: the build failed (see above)" >&2; exit 1; }
+cmake --preset fuzz >/dev/null || die "configuring the build failed (see above)"
+cmake --build --preset fuzz || die "the build failed (see above)"
 
 # The seeds are the project's own pictures; what the run adds stays out of the tree.
 corpus=$(mktemp -d)
@@ -32,9 +34,8 @@ build/fuzz/tests/fuzz/fuzz_jpeg "$corpus" \
     -print_final_stats=1 -artifact_prefix=fuzz-artifacts/ 2>"$corpus.log" || status=$?
 if [[ $status -ne 0 ]]; then
     tail -n 60 "$corpus.log" >&2
-    echo "fuzz: the decoder failed on an input, kept in fuzz-artifacts/; add it to tests/data/jpeg/regressions/" >&2
     rm -f "$corpus.log"
-    exit 1
+    die "the decoder failed on an input, kept in fuzz-artifacts/; add it to tests/data/jpeg/regressions/"
 fi
 
 # libFuzzer's last line: "#RUNS DONE cov: EDGES ft: FEATURES ...".
@@ -46,7 +47,6 @@ echo "fuzz: ${runs:-?} runs in $seconds s, coverage ${edges:-?} edges, ${feature
 # libjpeg's decoder. Far fewer means libjpeg is not instrumented, so the
 # run checked nothing inside it.
 if [[ -z $edges || $edges -lt 500 ]]; then
-    echo "fuzz: coverage stayed at ${edges:-no} edges: the run did not reach inside libjpeg" >&2
-    exit 1
+    die "coverage stayed at ${edges:-no} edges: the run did not reach inside libjpeg"
 fi
 echo "fuzz: no failures in $seconds s"

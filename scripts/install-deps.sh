@@ -62,10 +62,8 @@ check_tools=(
     clang libclang-rt-14-dev nasm
 )
 
-die() {
-    echo "install-deps: $*" >&2
-    exit 1
-}
+# shellcheck source=die.sh source-path=SCRIPTDIR
+source "$(dirname "$0")/die.sh"
 
 packages=("${build_packages[@]}" "${build_tools[@]}" "${run_packages[@]}")
 case "${1:-}" in
