@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the program needs to build and run (and, with --test, to be
 # tested, packaged and benchmarked). Safe to run again: it installs only what is missing and
-# finishes an install that was cut short. --list prints one list's names.
+# finishes an install that was cut short. --list prints one list's names, or all of them.
 # (scripts/make-test-jpegs.sh, run by hand to remake the decoder's test files, names the
 # few tools it needs beyond these.)
 set -euo pipefail
@@ -69,16 +69,18 @@ packages=("${build_packages[@]}" "${build_tools[@]}" "${run_packages[@]}")
 case "${1:-}" in
     --test) packages+=("${test_packages[@]}" "${check_tools[@]}") ;;
     --list)
-        # The names of one list, one a line: build or test.
+        # The names of one list, one a line: build or test; or of every
+        # package --test installs (the tests' check of their tools' packages).
         case "${2:-}" in
             build) printf '%s\n' "${build_packages[@]}" ;;
             test) printf '%s\n' "${test_packages[@]}" ;;
-            *) die "usage: $0 --list build|test" ;;
+            all) printf '%s\n' "${packages[@]}" "${test_packages[@]}" "${check_tools[@]}" ;;
+            *) die "usage: $0 --list build|test|all" ;;
         esac
         exit 0
         ;;
     "") ;;
-    *) die "usage: $0 [--test | --list build|test]" ;;
+    *) die "usage: $0 [--test | --list build|test|all]" ;;
 esac
 
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
