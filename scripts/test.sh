@@ -5,6 +5,8 @@
 #               and LeakSanitizer (build/asan/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=die.sh source-path=SCRIPTDIR
+source scripts/die.sh
 
 preset=ci
 case "${1:-}" in
@@ -14,6 +16,14 @@ case "${1:-}" in
 esac
 
 scripts/install-deps.sh --test
-cmake --preset "$preset" >/dev/null || { echo "test: configuring the build failed (see above)" >&2; exit 1; }
-cmake --build --preset "$preset" || { echo "test: the build failed (see above)" >&2; exit 1; }
-ctest --preset "$preset" --parallel "$(nproc)"
+cmake --preset "$preset" >/dev/null || die "configuring the build failed (see above)"
+cmake --build --preset "$preset" || die "the build failed (see above)"
+# Each test works in a folder of its own and removes it; anything a test,
+# or a tool it runs, leaves in TMPDIR shows up here, and fails the run.
+leftovers=$(mktemp -d /tmp/quorvel-tests.XXXXXX)
+status=0
+TMPDIR=$leftovers ctest --preset "$preset" --parallel "$(nproc)" || status=$?
+left=$(find "$leftovers" -mindepth 1 -maxdepth 1)
+rm -rf "$leftovers"
+[[ -z $left ]] || die "the tests left these behind in TMPDIR: ${left//$leftovers\//}"
+exit "$status"
