@@ -47,7 +47,7 @@ for tool in "${!tool_packages[@]}"; do
         record_failure "$tool comes in $package, which scripts/install-deps.sh does not install"
     fi
     tool_installed "$tool" || continue
-    mapfile -t files < <(installed_files "$tool")
+    mapfile -t files < <(installed_files "$tool" | sort -u)
     # "package, package: file" a line.
     owners=$(dpkg-query -S "${files[@]}" 2>/dev/null | cut -d: -f1 | sed 's/, /\n/g' || true)
     grep -qxF -f <(pulled_in "$package") <<<"$owners" ||
