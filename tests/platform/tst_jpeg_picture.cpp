@@ -156,11 +156,13 @@ void TestJpegPicture::rejectsBadInput_data() {
     const QByteArray good = aboutPicture();
     QTest::newRow("empty") << QByteArray() << "empty";
     QTest::newRow("not a JPEG") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << "JPEG";
-    QTest::newRow("start of image only") << QByteArray("\xff\xd8\xff\xd9", 4) << "";
-    QTest::newRow("header cut off") << good.left(300) << "";
+    QTest::newRow("start of image only")
+        << QByteArray("\xff\xd8\xff\xd9", 4) << "contains no image";
+    // Cut inside the first Huffman table.
+    QTest::newRow("header cut off") << good.left(300) << "Bogus Huffman table";
     QTest::newRow("truncated half way") << good.left(good.size() / 2) << "Premature end";
-    QTest::newRow("scrambled scan data") << withScrambledScan(good) << "";
-    QTest::newRow("zero height") << withDimensions(good, 358, 0) << "";
+    QTest::newRow("scrambled scan data") << withScrambledScan(good) << "Corrupt JPEG data";
+    QTest::newRow("zero height") << withDimensions(good, 358, 0) << "Empty JPEG image";
     QTest::newRow("too wide") << withDimensions(good, 60000, 8) << "larger than allowed";
     QTest::newRow("too many pixels") << withDimensions(good, 8000, 8000) << "larger than allowed";
     QTest::newRow("too many scans")
@@ -170,10 +172,11 @@ void TestJpegPicture::rejectsBadInput_data() {
 void TestJpegPicture::rejectsBadInput() {
     QFETCH(QByteArray, data);
     QFETCH(QString, reason);
+    // An empty reason would be found in any message.
+    QVERIFY(!reason.isEmpty());
     JpegPicture picture;
     QVERIFY(!picture.loadFromData(data));
     QVERIFY(picture.image().isNull());
-    QVERIFY(!picture.errorString().isEmpty());
     QVERIFY2(picture.errorString().contains(reason, Qt::CaseInsensitive),
              qPrintable(picture.errorString()));
 }
@@ -233,12 +236,13 @@ void TestJpegPicture::refusesWhatIsNoPictureFile_data() {
     QTest::newRow("missing file") << scratch_.filePath(QStringLiteral("missing.jpg"))
                                   << "No such file";
     QTest::newRow("missing resource") << ":/missing.jpg"
-                                      << "";
+                                      << "No such file";
 }
 
 void TestJpegPicture::refusesWhatIsNoPictureFile() {
     QFETCH(QString, path);
     QFETCH(QString, reason);
+    QVERIFY(!reason.isEmpty());
     JpegPicture picture;
     QVERIFY(!picture.load(path));
     QVERIFY(picture.image().isNull());
