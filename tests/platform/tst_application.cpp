@@ -24,21 +24,40 @@ class TestApplication : public QObject {
     Q_OBJECT
 
   private slots:
-    void createdFormsAreOwnedAndTheFirstIsMain();
+    void closingTheFirstFormEndsTheRun();
     void anExceptionFromAHandlerIsShownAndTheLoopGoesOn_data();
     void anExceptionFromAHandlerIsShownAndTheLoopGoesOn();
 };
 
-void TestApplication::createdFormsAreOwnedAndTheFirstIsMain() {
+// As the program runs: the first form is the main window, shown by run();
+// a later one (the About box) is shown too. Closing the later one leaves
+// the run going; closing the main one ends it, though the other is still up.
+void TestApplication::closingTheFirstFormEndsTheRun() {
     auto* application = static_cast<QuorvelApplication*>(qApp);
     QWidget* first = nullptr;
-    QPushButton* second = nullptr;
+    QWidget* second = nullptr;
     application->createForm(first);
     application->createForm(second);
-    QVERIFY(first != nullptr && second != nullptr);
     QCOMPARE(application->mainForm(), first);
-    QVERIFY(first->testAttribute(Qt::WA_QuitOnClose));
-    QVERIFY(!second->testAttribute(Qt::WA_QuitOnClose));
+
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        seen << (first->isVisible() ? "first shown" : "first not shown");
+        second->show();
+        second->close();
+        QTimer::singleShot(0, [&] {
+            seen << (first->isVisible() ? "still running" : "first gone");
+            second->show();
+            first->close();
+        });
+    });
+    // Should closing it not end the run, this does, with another status.
+    QTimer::singleShot(10000, [&seen] {
+        seen << "ran on after the first was closed";
+        QCoreApplication::exit(1);
+    });
+    QCOMPARE(application->run(), 0);
+    QCOMPARE(seen, (QStringList{"first shown", "still running"}));
 }
 
 void TestApplication::anExceptionFromAHandlerIsShownAndTheLoopGoesOn_data() {
