@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
@@ -16,11 +17,9 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <string>
 #include <string_view>
 
 #include "program_windows.h"
-#include "puzzle/result_listing.h"
 #include "quorvel_test_main.h"
 #include "ui/list_box.h"
 #include "zero_to_nine_lines.h"
@@ -74,6 +73,17 @@ class RepaintCount : public QObject {
     QSet<int> reached_;
 };
 
+// The margin between the window's edge and its controls (the layout's BorderWidth).
+constexpr int Border = 10;
+
+QStringList zeroToNineLines() {
+    QStringList lines;
+    for (std::string_view line : ZeroToNineLines) {
+        lines << QString::fromLatin1(line.data(), qsizetype(line.size()));
+    }
+    return lines;
+}
+
 // Where the text of a button may go before it is clipped.
 int buttonTextRoom(QPushButton* button) {
     QStyleOptionButton option;
@@ -106,6 +116,7 @@ class TestMainWindow : public QObject {
     void startsEmptyWithTheStatement();
     void controlsAreWhereTheyWereLaidOut_data();
     void controlsAreWhereTheyWereLaidOut();
+    void statementIsDrawnWhereItWasLaidOut();
     void tabOrder();
     void maximiseRequestKeepsTheLayout();
     void listingButtons_data();
@@ -166,12 +177,12 @@ void TestMainWindow::startsEmptyWithTheStatement() {
 void TestMainWindow::controlsAreWhereTheyWereLaidOut_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
-    // Laid out inside a 10-pixel border.
-    QTest::newRow("ListBox1") << "ListBox1" << QRect(322, 50, 121, 265);
-    QTest::newRow("Memo1") << "Memo1" << QRect(10, 10, 281, 241);
-    QTest::newRow("OneNineBtn") << "OneNineBtn" << QRect(10, 274, 137, 25);
-    QTest::newRow("AllBtn") << "AllBtn" << QRect(170, 274, 121, 25);
-    QTest::newRow("AboutBtn") << "AboutBtn" << QRect(330, 10, 75, 25);
+    // Left and top inside the border, width and height, as laid out.
+    QTest::newRow("ListBox1") << "ListBox1" << QRect(312, 40, 121, 265);
+    QTest::newRow("Memo1") << "Memo1" << QRect(0, 0, 281, 241);
+    QTest::newRow("OneNineBtn") << "OneNineBtn" << QRect(0, 264, 137, 25);
+    QTest::newRow("AllBtn") << "AllBtn" << QRect(160, 264, 121, 25);
+    QTest::newRow("AboutBtn") << "AboutBtn" << QRect(320, 0, 75, 25);
 }
 
 void TestMainWindow::controlsAreWhereTheyWereLaidOut() {
@@ -179,9 +190,29 @@ void TestMainWindow::controlsAreWhereTheyWereLaidOut() {
     QFETCH(QRect, geometry);
     auto* widget = control<QWidget>(Form1, name);
     QVERIFY(widget != nullptr);
-    QCOMPARE(widget->geometry(), geometry);
-    QCOMPARE(Form1->size(), QSize(453, 325));
+    QCOMPARE(widget->geometry(), geometry.translated(Border, Border));
+    // The controls span 433 x 305; the window fits them and its border.
+    QCOMPARE(Form1->size(), QSize(433 + 2 * Border, 305 + 2 * Border));
     QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
+}
+
+void TestMainWindow::statementIsDrawnWhereItWasLaidOut() {
+    // The yellow statement, as the window draws it: yellow just inside each
+    // corner of its box (where no text goes), not just outside it.
+    const QImage drawn = Form1->grab().toImage();
+    const qreal ratio = drawn.devicePixelRatio();
+    const QRect box(Border, Border, 281, 241);
+    const auto at = [&drawn, ratio](int x, int y) {
+        return drawn.pixelColor(QPoint(x, y) * ratio);
+    };
+    for (const QPoint& corner :
+         {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+        const QPoint inward(corner.x() == box.left() ? 3 : -3, corner.y() == box.top() ? 3 : -3);
+        const QColor inside = at(corner.x() + inward.x(), corner.y() + inward.y());
+        const QColor outside = at(corner.x() - inward.x(), corner.y() - inward.y());
+        QVERIFY2(inside == QColor(Qt::yellow), qPrintable(inside.name()));
+        QVERIFY2(outside != QColor(Qt::yellow), qPrintable(outside.name()));
+    }
 }
 
 void TestMainWindow::tabOrder() {
@@ -210,33 +241,33 @@ void TestMainWindow::maximiseRequestKeepsTheLayout() {
 
 void TestMainWindow::listingButtons_data() {
     QTest::addColumn<QString>("button");
-    QTest::addColumn<int>("lo");
-    QTest::addColumn<int>("hi");
     QTest::addColumn<int>("lines");
-    QTest::newRow("0 to 9") << "OneNineBtn" << 0 << 9 << 25;
-    QTest::newRow("all") << "AllBtn" << int(puzzle::AllResultsLo) << int(puzzle::AllResultsHi)
-                         << 48;
+    QTest::addColumn<QString>("last");
+    QTest::newRow("0 to 9") << "OneNineBtn" << 25 << "   9 = 9 + 3 - 2 - 1 ";
+    QTest::newRow("all") << "AllBtn" << 48 << "  55 = 9 * 3 * 2 + 1 ";
 }
 
 void TestMainWindow::listingButtons() {
     QFETCH(QString, button);
-    QFETCH(int, lo);
-    QFETCH(int, hi);
     QFETCH(int, lines);
+    QFETCH(QString, last);
     QTest::mouseClick(control<QPushButton>(Form1, button), Qt::LeftButton);
-    QStringList expected;
-    for (const std::string& line : puzzle::CollectResults(lo, hi)) {
-        expected << QString::fromStdString(line);
+    const QStringList shown = list()->lines();
+    QCOMPARE(shown.size(), lines);
+    // Ascending X: both listings start with the known lines of 0 to 9, and
+    // the larger values follow in order, each choice once, up to the last.
+    QCOMPARE(shown.mid(0, 25), zeroToNineLines());
+    QCOMPARE(shown.last(), last);
+    static const QRegularExpression resultLine(
+        QStringLiteral("^ *([0-9]+) = 9 [-+*/] 3 [-+*/] 2 [-+*/] 1 $"));
+    int previous = 10;
+    for (const QString& line : shown.mid(25)) {
+        const QRegularExpressionMatch match = resultLine.match(line);
+        QVERIFY2(match.hasMatch() && line.size() == 21, qPrintable(line));
+        QVERIFY2(match.captured(1).toInt() >= previous, qPrintable(line));
+        previous = match.captured(1).toInt();
     }
-    QCOMPARE(list()->lines(), expected);
-    QCOMPARE(list()->count(), lines);
-    if (lo == 0 && hi == 9) {
-        QStringList known;
-        for (std::string_view line : ZeroToNineLines) {
-            known << QString::fromLatin1(line.data(), qsizetype(line.size()));
-        }
-        QCOMPARE(list()->lines(), known);
-    }
+    QCOMPARE(QSet<QString>(shown.cbegin(), shown.cend()).size(), shown.size());
     QVERIFY(list()->selectedItems().isEmpty());
     QCOMPARE(list()->verticalScrollBar()->value(), 0);
 }
