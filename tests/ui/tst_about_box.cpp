@@ -141,24 +141,37 @@ void TestAboutBox::initTestCase() {
 
 void TestAboutBox::layout_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("geometry");
-    QTest::newRow("Panel1") << "Panel1" << QRect(12, 8, 318, 181);
-    QTest::newRow("ProgramIcon") << "ProgramIcon" << QRect(8, 8, 65, 81);
-    QTest::newRow("Copyright") << "Copyright" << QRect(144, 88, 123, 39);
-    QTest::newRow("Comments") << "Comments" << QRect(8, 104, 72, 52);
-    QTest::newRow("OKButton") << "OKButton" << QRect(146, 198, 65, 33);
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QPoint>("place");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("Panel1") << "Panel1"
+                            << "TAboutBox" << QPoint(12, 8) << QSize(318, 181);
+    QTest::newRow("ProgramIcon") << "ProgramIcon"
+                                 << "Panel1" << QPoint(8, 8) << QSize(65, 81);
+    QTest::newRow("ProductName") << "ProductName"
+                                 << "Panel1" << QPoint(137, 16) << QSize(124, 24);
+    QTest::newRow("Version") << "Version"
+                             << "Panel1" << QPoint(176, 48) << QSize(53, 13);
+    QTest::newRow("Copyright") << "Copyright"
+                               << "Panel1" << QPoint(144, 88) << QSize(123, 39);
+    QTest::newRow("Comments") << "Comments"
+                              << "Panel1" << QPoint(8, 104) << QSize(72, 52);
+    QTest::newRow("OKButton") << "OKButton"
+                              << "TAboutBox" << QPoint(146, 198) << QSize(65, 33);
 }
 
 void TestAboutBox::layout() {
     QFETCH(QString, name);
-    QFETCH(QRect, geometry);
+    QFETCH(QString, parent);
+    QFETCH(QPoint, place);
+    QFETCH(QSize, size);
     auto* widget = control<QWidget>(AboutBox, name);
     QVERIFY(widget != nullptr);
-    QCOMPARE(widget->geometry(), geometry);
+    QCOMPARE(widget->parentWidget()->objectName(), parent);
+    QCOMPARE(widget->pos(), place);
+    QCOMPARE(widget->size(), size);
     QCOMPARE(AboutBox->size(), QSize(342, 249));
     QCOMPARE(AboutBox->minimumSize(), AboutBox->maximumSize());
-    QCOMPARE(control<QWidget>(AboutBox, "ProgramIcon")->parentWidget()->objectName(),
-             QStringLiteral("Panel1"));
 }
 
 void TestAboutBox::captionsAndFonts() {
@@ -177,9 +190,6 @@ void TestAboutBox::captionsAndFonts() {
     QVERIFY(ok->font().bold() && ok->font().italic());
     QCOMPARE(AboutBox->palette().color(QPalette::WindowText), QColor(Qt::black));
     QCOMPARE(control<QFrame>(AboutBox, "Panel1")->frameShadow(), QFrame::Sunken);
-    // The single-line labels keep their place and grow to their caption.
-    QCOMPARE(name->pos(), QPoint(137, 16));
-    QCOMPARE(control<QLabel>(AboutBox, "Version")->pos(), QPoint(176, 48));
 }
 
 void TestAboutBox::opensModallyAndClosesOnEnter() {
@@ -264,9 +274,11 @@ void TestAboutBox::pictureIsSqueezedIntoItsFrame() {
     QVERIFY(decoded.width() < 2 * needed.width() && decoded.height() < 2 * needed.height());
     QVERIFY(icon->hasScaledContents());
 
-    const QImage drawn = icon->grab().toImage();
-    QCOMPARE(drawn.deviceIndependentSize().toSize(), QSize(65, 81));
-    // The picture's four tiles land in the four quarters of the frame.
+    QCOMPARE(icon->grab().toImage().deviceIndependentSize().toSize(), QSize(65, 81));
+    // As the box draws it: the picture's four tiles land in the four
+    // quarters of its frame, at 8, 8 in the panel at 12, 8.
+    const QImage drawn = AboutBox->grab().toImage();
+    const QPoint frame(12 + 8, 8 + 8);
     struct Tile {
         QPoint at;
         QColor colour;
@@ -276,7 +288,7 @@ void TestAboutBox::pictureIsSqueezedIntoItsFrame() {
                           {{10, 68}, QColor(40, 70, 190)},
                           {{55, 68}, QColor(230, 140, 20)}};
     for (const Tile& tile : tiles) {
-        const QColor seen = drawn.pixelColor(tile.at * ratio);
+        const QColor seen = drawn.pixelColor((frame + tile.at) * ratio);
         QVERIFY2(qAbs(seen.red() - tile.colour.red()) < 30 &&
                      qAbs(seen.green() - tile.colour.green()) < 30 &&
                      qAbs(seen.blue() - tile.colour.blue()) < 30,
