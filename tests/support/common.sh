@@ -27,6 +27,9 @@
 #                           QUORVEL_TEST_RUN mark in its environment
 #   kill_at_exit+=($!)      ended with KILL at once: for what takes long over a
 #                           clean exit whose outcome nobody reads
+#   end_processes PID...    TERM, two seconds for them to end, then KILL
+#   marked_processes        the processes the test started that are still alive
+#                           (call it in the test's shell or in $(...), not in a pipe)
 
 work=$(mktemp -d)
 pids=()
