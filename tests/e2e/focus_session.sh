@@ -11,24 +11,17 @@ measure=$(readlink -f "$2")
 here=$(dirname "$(readlink -f "$0")")
 # shellcheck source=../support/x_server.sh source-path=SCRIPTDIR
 source "$here/../support/x_server.sh"
+# shellcheck source=../support/screen.sh source-path=SCRIPTDIR
+source "$here/../support/screen.sh"
 require_tools Xvfb openbox xdotool xwininfo import dbus-run-session
 start_x_session 1280x1024
 start_window_manager
-# The user's own desktop settings stay out of it.
-mkdir -m 700 "$work/runtime" "$work/config"
-export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
 
 # A screenshot of the window once it has stopped changing.
 shot() {
-    local _
-    import -window "$window" "$work/$1.png"
-    for _ in $(seq 30); do
-        sleep 0.2
-        import -window "$window" "$work/again.png"
-        cmp -s "$work/$1.png" "$work/again.png" && return 0
-        mv "$work/again.png" "$work/$1.png"
-    done
-    fail "$look: the window kept changing"
+    rm -f "$work/$1.png"
+    wait_for 10 "$look: the window to stop changing" settled_shot "$window" "$work/$1.png" ||
+        fail "$look: the window kept changing"
 }
 
 # The tab order from start-up, as laid out: left top width height inside the window.
@@ -46,12 +39,10 @@ check_look() {
     px() { echo $(($1 * scale)); }
     env "$@" dbus-run-session -- "$program" >"$work/program.log" 2>&1 &
     pids+=($!)
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorvel Puzzle$' | head -n 1) ||
+    window=$(wait_for --while $! 30 "$look: the main window to appear" visible_window 'Quorvel Puzzle') ||
         fail "$look: the main window did not appear: $(cat "$work/program.log")"
-    for _ in $(seq 50); do
-        [[ $(xdotool getwindowfocus 2>/dev/null) == "$window" ]] && break
-        sleep 0.1
-    done
+    focused() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$window" ]]; }
+    wait_for 10 "$look: the main window to take the focus" focused || fail "$look: the main window did not take the focus"
 
     shot stop0
     for stop in 1 2 3 4 5; do
@@ -72,11 +63,8 @@ check_look() {
     done
 
     xdotool windowactivate --sync "$window" key alt+F4
-    for _ in $(seq 100); do
-        xwininfo -id "$window" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "$look: the program did not end when its window was closed"
+    gone() { ! xwininfo -id "$window" >/dev/null 2>&1; }
+    wait_for 10 "$look: the window to go" gone || fail "$look: the program did not end when its window was closed"
 }
 
 unset QT_SCALE_FACTOR QT_QPA_PLATFORMTHEME GTK_THEME

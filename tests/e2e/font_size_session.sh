@@ -8,11 +8,11 @@ program=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
 # shellcheck source=../support/x_server.sh source-path=SCRIPTDIR
 source "$here/../support/x_server.sh"
+# shellcheck source=../support/screen.sh source-path=SCRIPTDIR
+source "$here/../support/screen.sh"
 require_tools Xvfb openbox xdotool xwininfo import convert dbus-run-session
 start_x_session 1920x1200
 start_window_manager
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
 unset QT_SCALE_FACTOR QT_QPA_PLATFORMTHEME GTK_THEME XDG_CURRENT_DESKTOP KDE_SESSION_VERSION
 
 # Starts the program with settings folder $1 and the environment after it,
@@ -25,19 +25,16 @@ run() {
     env XDG_CONFIG_HOME="$work/$name" XDG_CONFIG_DIRS="$work/none" "$@" \
         dbus-run-session -- "$program" >"$work/$name.log" 2>&1 &
     pids+=($!)
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorvel Puzzle$' | head -n 1) ||
+    window=$(wait_for --while $! 30 "$name: the main window to appear" visible_window 'Quorvel Puzzle') ||
         fail "$name: the main window did not appear: $(cat "$work/$name.log")"
-    sleep 0.5
-    import -window "$window" "$work/$name.png"
+    wait_for 10 "$name: the window to be drawn" settled_shot "$window" "$work/$name.png" ||
+        fail "$name: the window kept changing"
 }
 
 stop() {
     xdotool windowactivate --sync "$window" key alt+F4
-    for _ in $(seq 50); do
-        xdotool search --onlyvisible --name '^Quorvel Puzzle$' >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "the program did not end when its window was closed"
+    gone() { ! visible_window 'Quorvel Puzzle' >/dev/null; }
+    wait_for 10 "the window to go" gone || fail "the program did not end when its window was closed"
 }
 
 size_of() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}'; }
@@ -55,7 +52,7 @@ read -r text_w text_h _ <<<"$(button_text usual 1)"
 [[ $(size_of "$window") == "453 325" ]] || fail "at the usual text size the window is $(size_of "$window")"
 stop
 
-check() {
+check_grown() {
     local name=$1 scale=$2 w h tw th tl tt
     read -r w h <<<"$(size_of "$window")"
     awk -v w="$w" -v h="$h" -v s="$scale" 'BEGIN { exit !(w - 453 * s <= 1 && 453 * s - w <= 1 && h - 325 * s <= 1 && 325 * s - h <= 1) }' ||
@@ -69,7 +66,7 @@ check() {
         'BEGIN { exit !(l > 0 && t > 0 && l + w < (137 - 6) * s && t + h < (25 - 6) * s) }' ||
         fail "$name: the button text touches its edge ($tw x $th at $tl,$tt)"
     xdotool key Tab Tab Tab Tab space
-    about=$(timeout 10 xdotool search --sync --onlyvisible --name '^About$' | head -n 1) ||
+    about=$(wait_for 10 "$name: the About box to open" visible_window About) ||
         fail "$name: the About box did not open"
     read -r w h <<<"$(size_of "$about")"
     awk -v w="$w" -v h="$h" -v s="$scale" 'BEGIN { exit !(w - 342 * s <= 1 && 342 * s - w <= 1 && h - 249 * s <= 1 && 249 * s - h <= 1) }' ||
@@ -81,7 +78,7 @@ check() {
 mkdir -p "$work/gtk/gtk-3.0"
 printf '[Settings]\ngtk-font-name = Sans 15\n' >"$work/gtk/gtk-3.0/settings.ini"
 run gtk QT_QPA_PLATFORMTHEME=gtk3
-check gtk 1.5
+check_grown gtk 1.5
 stop
 
 # A scale factor of the user's that Qt cannot use is dropped, with a word,
@@ -89,7 +86,7 @@ stop
 mkdir -p "$work/unusable"
 cp -r "$work/gtk/gtk-3.0" "$work/unusable/"
 run unusable QT_QPA_PLATFORMTHEME=gtk3 QT_SCALE_FACTOR=two
-check unusable 1.5
+check_grown unusable 1.5
 stop
 grep -q "ignoring QT_SCALE_FACTOR=two" "$work/unusable.log" ||
     fail "an unusable QT_SCALE_FACTOR went unmentioned: $(cat "$work/unusable.log")"
@@ -97,6 +94,6 @@ grep -q "ignoring QT_SCALE_FACTOR=two" "$work/unusable.log" ||
 mkdir -p "$work/kde"
 printf '[General]\nfont=Noto Sans,20,-1,5,50,0,0,0,0,0\n' >"$work/kde/kdeglobals"
 run kde XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5
-check kde 2
+check_grown kde 2
 stop
 echo "PASS: the desktop's text size grows the whole layout"
