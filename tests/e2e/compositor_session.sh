@@ -61,7 +61,7 @@ start_program() {
     env "${environment[@]}" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/program.out" 2>"$work/program.err" &
     program_pid=$!
     pids+=("$program_pid")
-    main=$(wait_for main_at) || fail "the main window did not appear: $(said)"
+    main=$(wait_for --while "$program_pid" 30 "the main window to appear" main_at) || fail "the main window did not appear: $(said)"
     read -r mx my <<<"$main"
 }
 # What the program said on standard error, without WAYLAND_DEBUG's lines.
@@ -72,9 +72,8 @@ alive() {
 }
 # Waits up to ten seconds for the program to end; sets its status.
 ended() {
-    # shellcheck disable=SC2317 # called by wait_until
     gone() { ! kill -0 "$program_pid" 2>/dev/null; }
-    wait_until 10 gone || return 1
+    wait_for 10 "the program to end" gone || return 1
     status=0
     wait "$program_pid" || status=$?
 }
@@ -92,9 +91,8 @@ title_at() { echo "$(($1 + $3 - $4)) $(($2 - title))"; }
 # seconds; a window asked to maximise may be elsewhere for a frame or two.
 found_at() {
     local finder=$1 place=$2
-    # shellcheck disable=SC2317 # called by wait_until
     there() { [[ $("$finder") == "$place" ]]; }
-    wait_until 10 there
+    wait_for 10 "$finder to find its window at $place" there
 }
 about_shown() { about_at >/dev/null; }
 about_gone() { ! about_at >/dev/null; }
@@ -111,7 +109,7 @@ main_shown() {
 main_gone() { ! main_shown; }
 open_about() {
     click $((mx + 367)) $((my + 22))
-    about=$(wait_for about_at) || { alive "the About click"; fail "the About box did not open ($1)"; }
+    about=$(wait_for 10 "the About box to open" about_at) || { alive "the About click"; fail "the About box did not open ($1)"; }
     read -r ax ay <<<"$about"
 }
 # The notice is drawn: dark text in its place on the box's light face.
@@ -122,7 +120,7 @@ notice_shown() {
     ((dark > 40)) || fail "the copyright notice is not shown ($1: $dark dark pixels)"
 }
 close_about() {
-    wait_until 5 about_gone || fail "$1 did not close the About box"
+    wait_for 5 "the About box to go" about_gone || fail "$1 did not close the About box"
     alive "closing the About box with $1"
 }
 # A window to the X server's eyes, on Xwayland: its id from its title.
@@ -240,12 +238,12 @@ open_about "before minimising"
 if [[ $minimise != - ]]; then
     # shellcheck disable=SC2046 # two coordinates
     click $(title_at "$ax" "$ay" $about_width "$minimise")
-    wait_until 5 about_gone || fail "the minimise button did not minimise the About box"
-    wait_until 5 main_gone || fail "the main window stayed on screen when the About box was minimised"
+    wait_for 5 "the About box to go" about_gone || fail "the minimise button did not minimise the About box"
+    wait_for 5 "the main window to go" main_gone || fail "the main window stayed on screen when the About box was minimised"
     alive "minimising the About box"
     press alt+Tab
-    wait_until 5 about_shown || fail "Alt+Tab did not bring the About box back"
-    wait_until 5 main_shown || fail "Alt+Tab did not bring the main window back"
+    wait_for 5 "the About box to show" about_shown || fail "Alt+Tab did not bring the About box back"
+    wait_for 5 "the main window to show" main_shown || fail "Alt+Tab did not bring the main window back"
     found_at about_at "$about" || fail "the About box came back elsewhere: $(about_at || true)"
 else
     # mutter offers no way to minimise a modal dialog; its key does nothing.

@@ -120,7 +120,9 @@ allowed=(
     # Upstream signs no release tarballs, so there is no key to check with.
     debian-watch-does-not-check-openpgp-signature
 )
-lintian --fail-on none --pedantic --display-info --display-experimental "$changes" >"$work/lintian.log" 2>&1 ||
+# Its MLDBM storage (mldbm-elf-*) is not always removed at exit: into the
+# test's own folder, then.
+TMPDIR=$work lintian --fail-on none --pedantic --display-info --display-experimental "$changes" >"$work/lintian.log" 2>&1 ||
     fail "lintian did not run: $(cat "$work/lintian.log")"
 tags=$(grep -E '^[EWIPX]: ' "$work/lintian.log" | grep -v -w -F -f <(printf '%s\n' "${allowed[@]}") || true)
 [[ -z $tags ]] || fail "lintian: $tags"

@@ -133,7 +133,8 @@ declare -A tool_packages=(
     [desktop-file-validate]=desktop-file-utils [appstreamcli]=appstream
     [appstream-util]=appstream-util [lintian]=lintian [man]=man-db [cpack]=cmake
     [dpkg-deb]=dpkg [git]=git [file]=file [readelf]=binutils [nm]=binutils [cc]=gcc
-    [fc-list]=fontconfig [qtpaths6]=qt6-base-dev-tools
+    [fc-list]=fontconfig [qtpaths6]=qt6-base-dev-tools [mutter]=mutter [kwin_wayland]=kwin-wayland
+    [Xwayland]=xwayland [dbus-update-activation-environment]=dbus-bin [/usr/bin/python3]=python3
 )
 
 # Whether a tool of tool_packages is installed: a command, a program at a

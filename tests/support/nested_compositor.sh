@@ -90,6 +90,7 @@ start_compositor() {
     [[ -n $xwayland ]] || return 0
     # Its X server's socket is the first one that was not there before.
     local socket
+    # shellcheck disable=SC2317 # called by wait_for
     new_x_socket() {
         for socket in /tmp/.X11-unix/X*; do
             [[ " ${before[*]} " == *" $socket "* ]] || { echo "$socket"; return 0; }
