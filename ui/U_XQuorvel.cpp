@@ -17,6 +17,7 @@
 #include "ui/accessible_interfaces.h"
 #include "ui/announcer.h"
 #include "ui/layout_font.h"
+#include "ui/statement_edit.h"
 #include "ui_U_XQuorvel.h"
 
 TForm1* Form1 = nullptr;
@@ -26,6 +27,8 @@ TForm1::TForm1(QWidget* parent)
     installAccessibleInterfaces();
     useLayoutFont();
     ui->setupUi(this);
+    // What the statement refused is shown beside it and told to screen readers.
+    connect(ui->Memo1, &StatementEdit::refused, announcer_, &Announcer::announce);
     // A fixed-size window: no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
