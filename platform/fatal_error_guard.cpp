@@ -1,6 +1,7 @@
 // Holds Qt's messages until start-up is over and turns a fatal one into a reason.
 #include "platform/fatal_error_guard.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cstdlib>
@@ -83,6 +84,15 @@ void FatalErrorGuard::handle(QtMsgType type, const QMessageLogContext& context,
             std::_Exit(1);
         }
         if (!running_) {
+            // Qt goes on without the thread and may then wait for it for
+            // ever (its D-Bus connection does): seen when little address
+            // space or few processes are allowed.
+            if (text.startsWith(QLatin1String("QThread::start: Thread creation error"))) {
+                program_message::print(
+                    QStringLiteral("cannot start: a thread could not be started") +
+                    text.mid(text.indexOf(u'(') - 1));
+                std::_Exit(1);
+            }
             held_.append({type, QByteArray(context.category), text});
             return;
         }
@@ -110,6 +120,18 @@ QString FatalErrorGuard::startupFailure(const QString& fatal) const {
         }
     }
     if (reasons.isEmpty()) {
+        for (const HeldMessage& message : held_) {
+            // Its library or one it needs could not be loaded or mapped.
+            static const QRegularExpression found(
+                QStringLiteral("^Could not load the Qt platform plugin \"([^\"]*)\""));
+            if (const QRegularExpressionMatch plugin = found.match(message.text);
+                plugin.hasMatch()) {
+                return QStringLiteral(
+                           "the Qt platform plugin \"%1\" was found but could not be "
+                           "loaded")
+                    .arg(plugin.captured(1));
+            }
+        }
         return QStringLiteral("no display could be opened");
     }
     return reasons.join(QLatin1String("; "));

@@ -1,6 +1,7 @@
 // The program entry: the start-up checks, the application object, the two windows, the event loop.
 #include <QCoreApplication>
 
+#include "platform/address_space_limit.h"
 #include "platform/desktop_settings.h"
 #include "platform/display_check.h"
 #include "platform/fatal_error_guard.h"
@@ -9,16 +10,30 @@
 #include "platform/quorvel_application.h"
 #include "platform/scale_factor.h"
 #include "platform/session_bus.h"
+#include "platform/stack_limit.h"
 #include "platform/visible_focus.h"
 #include "platform/wayland_buffers.h"
 #include "ui/U_About.h"
 #include "ui/U_XQuorvel.h"
 #include "ui/command_line.h"
 
+namespace {
+
+int refuseToStart(const QString& reason) {
+    program_message::print(QStringLiteral("cannot start: ") + reason);
+    return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     // Whatever the program file is called, its messages and its windows'
     // class carry this name.
     QCoreApplication::setApplicationName(QLatin1String(command_line::ProgramName));
+    // First, before anything recurses deeply (the command line's patterns do).
+    if (const QString tooSmall = stack_limit::ensure(); !tooSmall.isEmpty()) {
+        return refuseToStart(tooSmall);
+    }
     const command_line::CommandLine commandLine = command_line::read(argc, argv);
     if (commandLine.exitStatus) {
         return *commandLine.exitStatus;
@@ -29,8 +44,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (const QString tooFew = open_file_limit::ensure(); !tooFew.isEmpty()) {
-        program_message::print(QStringLiteral("cannot start: ") + tooFew);
-        return 1;
+        return refuseToStart(tooFew);
+    }
+    if (const QString tooLittle = address_space_limit::check(); !tooLittle.isEmpty()) {
+        return refuseToStart(tooLittle);
     }
     if (const QString ignored = scale_factor::dropUnusable(); !ignored.isEmpty()) {
         program_message::print(ignored);

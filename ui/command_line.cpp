@@ -4,7 +4,9 @@
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/program_message.h"
 
@@ -123,9 +125,17 @@ CommandLine read(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
-    const CommandLine commandLine = parse(arguments);
-    std::fputs(qPrintable(commandLine.output), stdout);
+    CommandLine commandLine = parse(arguments);
     std::fputs(qPrintable(commandLine.error), stderr);
+    // Help or a version that never reached its reader (a full disk, a closed
+    // standard output) is a failure, not a success.
+    errno = 0;
+    if (!commandLine.output.isEmpty() &&
+        (std::fputs(qPrintable(commandLine.output), stdout) < 0 || std::fflush(stdout) != 0)) {
+        program_message::print(QStringLiteral("could not write to standard output: ") +
+                               QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO)));
+        commandLine.exitStatus = 1;
+    }
     return commandLine;
 }
 
