@@ -3,6 +3,7 @@
 
 #include "platform/address_space_limit.h"
 #include "platform/desktop_settings.h"
+#include "platform/display_answer.h"
 #include "platform/display_check.h"
 #include "platform/fatal_error_guard.h"
 #include "platform/open_file_limit.h"
@@ -10,6 +11,8 @@
 #include "platform/quorvel_application.h"
 #include "platform/scale_factor.h"
 #include "platform/session_bus.h"
+#include "platform/session_bus_check.h"
+#include "platform/session_manager_check.h"
 #include "platform/stack_limit.h"
 #include "platform/visible_focus.h"
 #include "platform/wayland_buffers.h"
@@ -22,6 +25,13 @@ namespace {
 int refuseToStart(const QString& reason) {
     program_message::print(QStringLiteral("cannot start: ") + reason);
     return 1;
+}
+
+// A warning in one line; nothing when there is none.
+void warn(const QString& warning) {
+    if (!warning.isEmpty()) {
+        program_message::print(warning);
+    }
 }
 
 }  // namespace
@@ -49,8 +59,9 @@ int main(int argc, char** argv) {
     if (const QString tooLittle = address_space_limit::check(); !tooLittle.isEmpty()) {
         return refuseToStart(tooLittle);
     }
-    if (const QString ignored = scale_factor::dropUnusable(); !ignored.isEmpty()) {
-        program_message::print(ignored);
+    warn(scale_factor::dropUnusable());
+    if (const QString silent = display_answer::check(argc, argv); !silent.isEmpty()) {
+        return refuseToStart(silent);
     }
     // The desktop's settings files are read once. The text size grows the
     // layout through the scale factor Qt reads when the application starts,
@@ -58,6 +69,8 @@ int main(int argc, char** argv) {
     const desktop_settings::Preferences desktop = desktop_settings::read();
     scale_factor::multiply(desktop_settings::fontScale(desktop.fontPointSize));
     session_bus::useOnlyTheUsers();
+    warn(session_manager_check::dropSilent());
+    warn(session_bus_check::dropSilent());
     wayland_buffers::drawWithoutEgl();
 
     FatalErrorGuard guard;
