@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# The real program against peers that take a request and never answer: an X
+# client owning the clipboard and the primary selection, a drag's source, a
+# session manager, a session bus and a display; and against pastes too large
+# to lay out. Each must end as the README's reliability section says, within
+# the times and memory asserted here.
+# Usage: silent_peers.sh PATH-TO-XQuorvel PATH-TO-test_peer
+set -euo pipefail
+program=$(readlink -f "$1")
+peer=$(readlink -f "$2")
+here=$(dirname "$(readlink -f "$0")")
+# shellcheck source=../support/x_server.sh source-path=SCRIPTDIR
+source "$here/../support/x_server.sh"
+require_tools Xvfb openbox xdotool
+start_x_session 1280x1024
+start_window_manager
+failed=0
+
+# Every figure asserted is a bound with a wide margin: the program waits
+# 300 ms for a selection's owner and 3 s for a peer at start-up.
+paste_limit_ms=1000
+start_limit_ms=8000
+check() {
+    if [[ $2 == "$3" ]]; then
+        echo "ok: $1"
+    else
+        echo "FAIL: $1: got '$2', expected '$3'"
+        failed=1
+    fi
+}
+check_below() {
+    if (($2 < $3)); then
+        echo "ok: $1: $2 (bound $3)"
+    else
+        echo "FAIL: $1: $2, not below $3"
+        failed=1
+    fi
+}
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+peak_kib() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
+
+# Starts the program (env's syntax for changes) and waits for its window.
+start() {
+    env "$@" "$program" >"$work/out" 2>"$work/err" &
+    program_pid=$!
+    pids+=("$program_pid")
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorvel Puzzle$' | head -n 1) ||
+        fail "the main window did not appear ($*): $(cat "$work/err")"
+}
+stop() {
+    kill "$program_pid" 2>/dev/null || true
+    wait "$program_pid" 2>/dev/null || true
+}
+alive() { kill -0 "$program_pid" 2>/dev/null && echo alive || echo gone; }
+# Click in the statement, away from its text, so keys go there.
+into_statement() { xdotool mousemove --window "$window" 150 220 click 1; }
+# The statement's text, copied out through the clipboard.
+statement() {
+    into_statement
+    xdotool key ctrl+a ctrl+c
+    timeout 20 "$peer" read CLIPBOARD
+}
+# Runs the xdotool command given, then pings the window: the milliseconds
+# until the program answers again.
+answered_after() {
+    local started
+    started=$(now_ms)
+    xdotool "$@"
+    timeout 60 "$peer" ping "$window" >/dev/null || { echo 999999; return; }
+    echo $(($(now_ms) - started))
+}
+
+# The owner of both selections that ignores every request.
+start
+statement >"$work/statement"
+check "the statement as laid out: lines" "$(wc -l <"$work/statement")" 13
+"$peer" own CLIPBOARD,PRIMARY >"$work/owner.out" &
+owner=$!
+pids+=("$owner")
+timeout 10 bash -c "until [[ -s $work/owner.out ]]; do sleep 0.05; done"
+into_statement
+for keys in "key ctrl+v" "key shift+Insert" "click 2"; do
+    read -r -a command <<<"$keys"
+    took=$(answered_after "${command[@]}")
+    check_below "paste by $keys from a silent owner: ms until the program answers" "$took" "$paste_limit_ms"
+    check "paste by $keys from a silent owner: the program" "$(alive)" alive
+done
+took=$(answered_after click 3)
+check_below "the context menu with a silent clipboard owner: ms until it answers" "$took" "$paste_limit_ms"
+xdotool key Escape
+kill "$owner"
+wait "$owner" 2>/dev/null || true
+check "the statement after pastes that got nothing" "$(statement | cmp -s - "$work/statement" && echo unchanged)" unchanged
+
+# A drag's source that never hands over its text.
+took=$("$peer" drop "$window" 40 40 || echo 999999)
+check_below "a drop from a silent source: ms until XdndFinished" "$took" "$paste_limit_ms"
+check "a drop from a silent source: the program" "$(alive)" alive
+# And one that does: the text arrives.
+printf 'dropped words ' >"$work/dropped"
+"$peer" drop "$window" 15 15 "$work/dropped" >/dev/null || true
+check "a drop from a live source" "$(statement | head -c 14)" "dropped words "
+stop
+
+# Pastes far longer than the statement holds: a line of 1 MB, and 200 MB of
+# lines. Each is cut to 10,000 characters within the time bound, memory
+# hardly grows, and the program copies out what it holds.
+head -c 1000000 /dev/zero | tr '\0' 'y' >"$work/line"
+{ yes "$(printf "%099d" 0)" || true; } | head -c 200000000 >"$work/lines"
+for text in line lines; do
+    start
+    into_statement
+    xdotool key ctrl+a Delete
+    "$peer" own CLIPBOARD "$work/$text" >"$work/owner.out" &
+    owner=$!
+    pids+=("$owner")
+    timeout 10 bash -c "until [[ -s $work/owner.out ]]; do sleep 0.05; done"
+    before=$(peak_kib "$program_pid")
+    took=$(answered_after key ctrl+v)
+    check_below "paste of the $text file: ms until the program answers" "$took" "$paste_limit_ms"
+    check_below "paste of the $text file: KiB of peak memory it added" $(($(peak_kib "$program_pid") - before)) 16384
+    kill "$owner"
+    wait "$owner" 2>/dev/null || true
+    check "paste of the $text file: characters kept" "$(statement | wc -c)" 10000
+    check "paste of the $text file: what was kept" "$(statement | head -c 100 | tr -d '\n')" "$(head -c 100 "$work/$text" | tr -d '\n')"
+    stop
+done
+
+# Peers at start-up that take the connection and never answer.
+"$peer" silent-socket "$work/session-manager" >"$work/sm.out" &
+pids+=($!)
+"$peer" silent-socket "$work/bus" >"$work/bus.out" &
+pids+=($!)
+mkdir -m 700 "$work/runtime"
+"$peer" silent-socket "$work/runtime/bus" >"$work/runtime-bus.out" &
+pids+=($!)
+"$peer" silent-display >"$work/display.out" &
+pids+=($!)
+timeout 10 bash -c "until [[ -s $work/sm.out && -s $work/bus.out && -s $work/runtime-bus.out && -s $work/display.out ]]; do sleep 0.05; done"
+
+# name | env's settings | the one warning it gives
+while IFS='|' read -r name settings warning; do
+    read -r -a assignments <<<"$settings"
+    started=$(now_ms)
+    start "${assignments[@]}"
+    check_below "$name: ms until the window is shown" $(($(now_ms) - started)) "$start_limit_ms"
+    check "$name: its warning" "$(grep -c "^XQuorvel: $warning" "$work/err")" 1
+    check "$name: lines of warnings" "$(grep -c '^XQuorvel:' "$work/err")" 1
+    stop
+done <<LIST
+a silent session manager|SESSION_MANAGER=local/quorvel:$work/session-manager,unix/quorvel:$work/session-manager|the session manager (SESSION_MANAGER=local/quorvel:.*) did not answer within 3 s; going on without session management$
+a silent session bus|DBUS_SESSION_BUS_ADDRESS=unix:path=$work/bus QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1|the session bus (unix:path=$work/bus) did not answer within 3 s; going on without it$
+a silent bus where the user's is|-u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR=$work/runtime QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1|the session bus (unix:path=$work/runtime/bus) did not answer within 3 s; going on without it$
+LIST
+
+display="127.0.0.1:$(cat "$work/display.out")"
+started=$(now_ms)
+status=0
+DISPLAY=$display timeout 60 "$program" >"$work/out" 2>"$work/err" || status=$?
+check_below "a silent display: ms until the program ends" $(($(now_ms) - started)) "$start_limit_ms"
+check "a silent display: status" "$status" 1
+check "a silent display: what it says" "$(cat "$work/err")" \
+    "XQuorvel: cannot start: the X display $display took the connection but did not answer within 3 s"
+
+exit $failed
