@@ -26,6 +26,16 @@ run --help
 [[ $status -eq 0 && $out == "Usage: XQuorvel"* && $out == *--version* && -z $err ]] ||
     record_failure "--help: status $status, printed '$out' '$err'"
 
+# Help or a version that cannot be written is a failure, said on standard error.
+env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$program" --help >/dev/full 2>"$work/err"
+status=$?
+[[ $status -eq 1 && $(cat "$work/err") == "XQuorvel: could not write to standard output: No space left on device" ]] ||
+    fail "--help >/dev/full: status $status, printed '$(cat "$work/err")'"
+env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$program" --version >&- 2>"$work/err"
+status=$?
+[[ $status -eq 1 && $(cat "$work/err") == "XQuorvel: could not write to standard output: Bad file descriptor" ]] ||
+    fail "--version with standard output closed: status $status, printed '$(cat "$work/err")'"
+
 for arguments in "--frobnicate|frobnicate" "-x|'x'" "stray.txt|stray.txt" "-platform=xcb|-platform VALUE"; do
     IFS='|' read -r argument named <<<"$arguments"
     run "$argument"
