@@ -1,0 +1,124 @@
+// The statement's bound: what pastes, drops, typing and input methods may add.
+#include <QInputMethodEvent>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "quorvel_test_main.h"
+#include "ui/statement_edit.h"
+
+namespace {
+
+constexpr qsizetype Max = StatementEdit::MaximumLength;
+
+// The protected entry point every paste and drop goes through.
+class Probe : public StatementEdit {
+  public:
+    using StatementEdit::canInsertFromMimeData;
+    using StatementEdit::insertFromMimeData;
+};
+
+}  // namespace
+
+class TestStatementEdit : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void pastesAreCutToTheBound_data();
+    void pastesAreCutToTheBound();
+    void dataWithoutFormatsInsertsNothing();
+    void typingStopsAtTheBound();
+    void inputMethodTextIsCut();
+};
+
+// Text already there, the paste, and what the edit must hold afterwards.
+void TestStatementEdit::pastesAreCutToTheBound_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<qsizetype>("length");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("short") << QString("ab") << false << QString("cd") << qsizetype(4) << false;
+    QTest::newRow("exactly the room")
+        << QString(Max - 3, u'a') << false << QString("xyz") << Max << false;
+    QTest::newRow("one over") << QString(Max - 3, u'a') << false << QString("wxyz") << Max << true;
+    QTest::newRow("a megabyte line")
+        << QString() << false << QString(1'000'000, u'y') << Max << true;
+    QTest::newRow("many lines") << QString() << false << QString("line\n").repeated(100'000) << Max
+                                << true;
+    QTest::newRow("Windows line ends count once")
+        << QString() << false << QString("ab\r\n").repeated(Max / 3) << Max / 3 * 3 << false;
+    QTest::newRow("replacing a full statement")
+        << QString(Max, u'a') << true << QString("new") << qsizetype(3) << false;
+    QTest::newRow("full: nothing fits")
+        << QString(Max, u'a') << false << QString("b") << Max << true;
+}
+
+void TestStatementEdit::pastesAreCutToTheBound() {
+    QFETCH(QString, before);
+    QFETCH(bool, selectAll);
+    QFETCH(QString, pasted);
+    QFETCH(qsizetype, length);
+    QFETCH(bool, told);
+
+    Probe edit;
+    edit.setPlainText(before);
+    edit.moveCursor(QTextCursor::End);
+    if (selectAll) {
+        edit.selectAll();
+    }
+    QSignalSpy refused(&edit, &StatementEdit::refused);
+    QMimeData data;
+    data.setText(pasted);
+    QVERIFY(edit.canInsertFromMimeData(&data));
+    edit.insertFromMimeData(&data);
+    QCOMPARE(edit.length(), length);
+    QCOMPARE(edit.document()->characterCount() - 1, length);
+    QCOMPARE(refused.count(), told ? 1 : 0);
+    // What went in is the start of the paste, line ends made one.
+    const QString kept = edit.toPlainText().mid(selectAll ? 0 : before.size());
+    QVERIFY(QString(pasted).replace("\r\n", "\n").startsWith(kept));
+}
+
+// A clipboard owner that offers no formats at all: Qt's own insertion read
+// past the end of the empty list of formats.
+void TestStatementEdit::dataWithoutFormatsInsertsNothing() {
+    Probe edit;
+    edit.setPlainText("statement");
+    const QMimeData empty;
+    QVERIFY(!edit.canInsertFromMimeData(&empty));
+    edit.insertFromMimeData(&empty);
+    QCOMPARE(edit.toPlainText(), QString("statement"));
+}
+
+void TestStatementEdit::typingStopsAtTheBound() {
+    StatementEdit edit;
+    edit.setPlainText(QString(Max - 1, u'a'));
+    edit.moveCursor(QTextCursor::End);
+    QSignalSpy refused(&edit, &StatementEdit::refused);
+    QTest::keyClicks(&edit, "bcd");
+    QCOMPARE(edit.length(), Max);
+    QVERIFY(edit.toPlainText().endsWith("ab"));
+    QCOMPARE(refused.count(), 2);
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QCOMPARE(edit.length(), Max);
+    // Deleting and moving still work at the bound.
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QCOMPARE(edit.length(), Max - 1);
+}
+
+void TestStatementEdit::inputMethodTextIsCut() {
+    StatementEdit edit;
+    edit.setPlainText(QString(Max - 2, u'a'));
+    edit.moveCursor(QTextCursor::End);
+    QSignalSpy refused(&edit, &StatementEdit::refused);
+    QInputMethodEvent commit;
+    commit.setCommitString("xyz");
+    QCoreApplication::sendEvent(&edit, &commit);
+    QCOMPARE(edit.length(), Max);
+    QVERIFY(edit.toPlainText().endsWith("axy"));
+    QCOMPARE(refused.count(), 1);
+}
+
+QUORVEL_TEST_MAIN(TestStatementEdit)
+#include "tst_statement_edit.moc"
