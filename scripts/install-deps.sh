@@ -44,6 +44,8 @@ test_packages=(
     # The screen-reader tests: a session bus, the accessibility bus, Orca with
     # a voice (speech-dispatcher does not pull one in), and the tree reader.
     dbus-daemon at-spi2-core orca speech-dispatcher speech-dispatcher-espeak-ng python3-pyatspi
+    # An input method that can be killed mid-typing.
+    ibus
 )
 # Beyond the suite's own needs: the Debian package built and checked (the
 # package tests), its autopkgtest, the benchmarks and the fuzz run.

@@ -6,6 +6,7 @@
 #include "platform/display_answer.h"
 #include "platform/display_check.h"
 #include "platform/fatal_error_guard.h"
+#include "platform/input_method_fallback.h"
 #include "platform/open_file_limit.h"
 #include "platform/program_message.h"
 #include "platform/quorvel_application.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     visible_focus::install(application);
     desktop_settings::applyTo(application, desktop);
     application.setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
+    const InputMethodFallback inputMethodFallback;
     application.createForm(Form1);
     application.createForm(AboutBox);
     guard.started();
