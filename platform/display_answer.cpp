@@ -2,16 +2,13 @@
 // server never answers: the program then ends.
 #include "platform/display_answer.h"
 
-#include <QByteArray>
-
 #include <xcb/xcb.h>
 
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <mutex>
-#include <thread>
+#include <system_error>
 
 namespace display_answer {
 namespace {
@@ -39,36 +36,63 @@ bool runsOnX11(int argc, char** argv) {
     return qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-struct Attempt {
+}  // namespace
+
+QByteArray displayToUse(int argc, char** argv) {
+    if (const char* chosen = option(argc, argv, "-display")) {
+        setenv("DISPLAY", chosen, 1);
+    }
+    return runsOnX11(argc, argv) ? qgetenv("DISPLAY") : QByteArray();
+}
+
+struct Attempt::Outcome {
     std::mutex mutex;
     std::condition_variable done;
     bool finished = false;
 };
 
-}  // namespace
+Attempt::Attempt(const QByteArray& display) {
+    if (display.isEmpty()) {
+        return;
+    }
+    auto outcome = std::make_shared<Outcome>();
+    try {
+        thread_ = std::thread([outcome, display] {
+            xcb_disconnect(xcb_connect(display.constData(), nullptr));
+            const std::lock_guard lock(outcome->mutex);
+            outcome->finished = true;
+            outcome->done.notify_one();
+        });
+        outcome_ = outcome;
+    } catch (const std::system_error&) {
+        // Qt's own threads cannot start either, and it says so.
+    }
+}
 
-QString check(int argc, char** argv, std::chrono::milliseconds within) {
-    if (const char* chosen = option(argc, argv, "-display")) {
-        setenv("DISPLAY", chosen, 1);
+Attempt::~Attempt() {
+    if (thread_.joinable()) {
+        thread_.detach();  // still waiting on a silent server
     }
-    const QByteArray name = qgetenv("DISPLAY");
-    if (name.isEmpty() || !runsOnX11(argc, argv)) {
-        return {};
+}
+
+bool Attempt::answeredBy(std::chrono::steady_clock::time_point deadline) {
+    if (!outcome_) {
+        return true;
     }
-    auto attempt = std::make_shared<Attempt>();
-    std::thread([attempt, name] {
-        xcb_disconnect(xcb_connect(name.constData(), nullptr));
-        const std::lock_guard lock(attempt->mutex);
-        attempt->finished = true;
-        attempt->done.notify_one();
-    }).detach();
-    std::unique_lock lock(attempt->mutex);
-    if (attempt->done.wait_for(lock, within, [&] { return attempt->finished; })) {
-        return {};  // connected, or refused at once, which Qt reports itself
+    std::unique_lock lock(outcome_->mutex);
+    if (!outcome_->done.wait_until(lock, deadline, [this] { return outcome_->finished; })) {
+        return false;
     }
+    lock.unlock();
+    thread_.join();
+    outcome_.reset();
+    return true;  // connected, or refused at once, which Qt reports itself
+}
+
+QString silence(const QByteArray& display, std::chrono::milliseconds waited) {
     return QStringLiteral("the X display %1 took the connection but did not answer within %2 s")
-        .arg(QString::fromLocal8Bit(name))
-        .arg(std::chrono::duration_cast<std::chrono::seconds>(within).count());
+        .arg(QString::fromLocal8Bit(display))
+        .arg(std::chrono::duration_cast<std::chrono::seconds>(waited).count());
 }
 
 }  // namespace display_answer

@@ -1,21 +1,44 @@
 // Whether the X display the program is to use answers before Qt waits on it.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <chrono>
-
-#include "platform/peer_socket.h"
+#include <memory>
+#include <thread>
 
 namespace display_answer {
 
-// Qt's X11 plugin waits for the X server's first answer without a limit.
-// When the program is to run on X11 (DISPLAY or -display, and no other
-// platform chosen or preferred), this connects to that display itself and
-// returns why the program cannot run when the server takes the connection
-// but does not answer within `within`; empty otherwise, and then the
-// display named by -display is also the one DISPLAY names, for the
+// The X display the program is to use when it runs on X11 (DISPLAY or
+// -display, and no other platform chosen or preferred), empty otherwise.
+// The display named by -display becomes the one DISPLAY names, for the
 // program's own connections to it.
-QString check(int argc, char** argv, std::chrono::milliseconds within = peer_socket::Patience);
+QByteArray displayToUse(int argc, char** argv);
+
+// Qt's X11 plugin waits for the X server's first answer without a limit.
+// This connects to the display itself, with libxcb, on a thread of its own.
+class Attempt {
+  public:
+    // Starts connecting; nothing when `display` is empty or no thread can
+    // be started (Qt then says so itself).
+    explicit Attempt(const QByteArray& display);
+    ~Attempt();
+    Attempt(const Attempt&) = delete;
+    Attempt& operator=(const Attempt&) = delete;
+
+    // Whether the server answered, or refused, by `deadline`. Once it has,
+    // the connection is closed and the thread has ended; a thread still
+    // waiting on a silent server is left behind, for the program to end.
+    bool answeredBy(std::chrono::steady_clock::time_point deadline);
+
+  private:
+    struct Outcome;
+    std::shared_ptr<Outcome> outcome_;
+    std::thread thread_;
+};
+
+// Why the program cannot run on `display`, which did not answer within `waited`.
+QString silence(const QByteArray& display, std::chrono::milliseconds waited);
 
 }  // namespace display_answer

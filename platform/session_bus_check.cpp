@@ -3,7 +3,6 @@
 // answers its first line at once.
 #include "platform/session_bus_check.h"
 
-#include <QByteArray>
 #include <QList>
 
 #include <unistd.h>
@@ -25,45 +24,43 @@ QByteArray valueOf(const QByteArray& pairs, const QByteArray& key) {
 
 }  // namespace
 
-QString dropSilent(std::chrono::milliseconds within) {
-    const QByteArray addresses = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+std::optional<std::vector<peer_socket::Request>> requests(const QByteArray& addresses) {
+    std::vector<peer_socket::Request> requests;
     if (addresses.isEmpty()) {
-        return {};
+        return requests;
     }
     const QByteArray hello =
         QByteArray(1, '\0') + "AUTH EXTERNAL " + QByteArray::number(getuid()).toHex() + "\r\n";
-    bool silent = false;
-    // One wait for all of them together.
-    const auto deadline = std::chrono::steady_clock::now() + within;
     for (const QByteArray& address : addresses.split(';')) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
         const qsizetype colon = address.indexOf(':');
         const QByteArray transport = address.left(colon);
         const QByteArray pairs = address.mid(colon + 1);
-        peer_socket::Answer answer = peer_socket::Answer::Unreachable;
         if (transport == "unix" && !valueOf(pairs, "path").isEmpty()) {
-            answer = peer_socket::unixSocket(valueOf(pairs, "path"), hello, left);
+            requests.push_back(peer_socket::unixSocket(valueOf(pairs, "path"), hello));
         } else if (transport == "unix" && !valueOf(pairs, "abstract").isEmpty()) {
-            answer = peer_socket::unixSocket('@' + valueOf(pairs, "abstract"), hello, left);
+            requests.push_back(peer_socket::unixSocket('@' + valueOf(pairs, "abstract"), hello));
         } else if (transport == "tcp") {
-            answer = peer_socket::tcp(valueOf(pairs, "host"), valueOf(pairs, "port"), hello, left);
+            requests.push_back(
+                peer_socket::tcp(valueOf(pairs, "host"), valueOf(pairs, "port"), hello));
         } else if (colon > 0) {
-            return {};  // a transport this does not know: left to libdbus
+            return std::nullopt;  // a transport this does not know: left to libdbus
+        } else {
+            requests.emplace_back();  // not an address: unreachable
         }
-        if (answer == peer_socket::Answer::Answered) {
-            return {};
-        }
-        silent = silent || answer == peer_socket::Answer::Silent;
     }
-    if (!silent) {
-        return {};  // libdbus finds no one there at once
+    return requests;
+}
+
+QString dropIfSilent(const QByteArray& addresses, const std::vector<peer_socket::Answer>& answers,
+                     std::chrono::milliseconds waited) {
+    if (!peer_socket::isSilent(answers)) {
+        return {};  // a bus answered, or libdbus finds no one there at once
     }
     // An address libdbus refuses at once, without starting a bus of its own.
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     return QStringLiteral("the session bus (%1) did not answer within %2 s; going on without it")
         .arg(QString::fromLocal8Bit(addresses))
-        .arg(std::chrono::duration_cast<std::chrono::seconds>(within).count());
+        .arg(std::chrono::duration_cast<std::chrono::seconds>(waited).count());
 }
 
 }  // namespace session_bus_check

@@ -3,7 +3,6 @@
 
 #include "platform/address_space_limit.h"
 #include "platform/desktop_settings.h"
-#include "platform/display_answer.h"
 #include "platform/display_check.h"
 #include "platform/fatal_error_guard.h"
 #include "platform/input_method_fallback.h"
@@ -12,9 +11,8 @@
 #include "platform/quorvel_application.h"
 #include "platform/scale_factor.h"
 #include "platform/session_bus.h"
-#include "platform/session_bus_check.h"
-#include "platform/session_manager_check.h"
 #include "platform/stack_limit.h"
+#include "platform/start_up_peers.h"
 #include "platform/visible_focus.h"
 #include "platform/wayland_buffers.h"
 #include "ui/U_About.h"
@@ -61,17 +59,19 @@ int main(int argc, char** argv) {
         return refuseToStart(tooLittle);
     }
     warn(scale_factor::dropUnusable());
-    if (const QString silent = display_answer::check(argc, argv); !silent.isEmpty()) {
-        return refuseToStart(silent);
-    }
     // The desktop's settings files are read once. The text size grows the
     // layout through the scale factor Qt reads when the application starts,
     // the user's own factor checked first; the rest is applied after.
     const desktop_settings::Preferences desktop = desktop_settings::read();
     scale_factor::multiply(desktop_settings::fontScale(desktop.fontPointSize));
     session_bus::useOnlyTheUsers();
-    warn(session_manager_check::dropSilent());
-    warn(session_bus_check::dropSilent());
+    const start_up_peers::Outcome peers = start_up_peers::check(argc, argv);
+    if (!peers.refusal.isEmpty()) {
+        return refuseToStart(peers.refusal);
+    }
+    for (const QString& warning : peers.warnings) {
+        warn(warning);
+    }
     wayland_buffers::drawWithoutEgl();
 
     FatalErrorGuard guard;
