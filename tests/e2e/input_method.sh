@@ -56,26 +56,33 @@ start_ibus() {
 # Waits (within bounds) for the program to say this on standard error.
 said() { timeout 10 bash -c "until grep -qF '$1' $work/err; do sleep 0.05; done" || true; }
 # What the X keys given (xdotool's syntax) put on the clipboard. It holds
-# a stand-in until then, so lost keys cannot pass for a copy.
+# a stand-in until then, so lost keys cannot pass for a copy; keys that go
+# through IBus arrive a little later, so the stand-in is read again for up
+# to 5 s.
 copied() {
     printf 'nothing copied' >"$work/stand-in"
     "$peer" own CLIPBOARD "$work/stand-in" >"$work/owner.out" &
-    local owner=$!
+    local owner=$! got _
     pids+=("$owner")
     timeout 10 bash -c "until [[ -s $work/owner.out ]]; do sleep 0.05; done"
     xdotool "$@"
-    timeout 20 "$peer" read CLIPBOARD || echo "(no clipboard)"
+    for _ in $(seq 50); do
+        got=$(timeout 20 "$peer" read CLIPBOARD || echo "(no clipboard)")
+        [[ $got == "nothing copied" ]] || break
+        sleep 0.1
+    done
+    echo "$got"
     kill "$owner" 2>/dev/null || true
 }
-# A click, then time for it to stop counting towards a double click, and for
-# IBus to answer for the keys before it: clicks overtake keys that wait for
-# IBus.
-click() {
-    xdotool mousemove --window "$window" "$1" "$2" click 1
+
+# The statement, by the mouse, then time for the click to stop counting
+# towards a double click, and for IBus to answer for the keys before it:
+# clicks overtake keys that wait for IBus. Later the keyboard alone moves
+# between the list and the statement.
+into_statement() {
+    xdotool mousemove --window "$window" 150 220 click 1
     sleep 0.6
 }
-into_statement() { click 150 220; }
-into_list() { click 380 58; }
 # Types at the end of the statement, which has the focus.
 type_in() {
     xdotool key ctrl+End
@@ -91,7 +98,7 @@ pids+=("$program_pid")
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorvel Puzzle$' | head -n 1) ||
     fail "the main window did not appear: $(cat "$work/err")"
 # The list filled, by the mouse, for the copy below.
-click 78 286
+xdotool mousemove --window "$window" 78 286 click 1
 into_statement
 xdotool key ctrl+a Delete
 type_in abc
@@ -105,12 +112,13 @@ kill -KILL "$ibus_pid"
 said "the input method (IBus) has ended"
 type_in def
 check "typed after IBus was killed: straight, nothing lost" "$(statement)" "abcédef'e"
-into_list
-check "Ctrl+C in the list after IBus was killed" "$(copied key ctrl+c)" "   0 = 9 / 3 - 2 - 1 "
+# Back in the tab order to the list, its first line, and a copy.
+check "Ctrl+C in the list after IBus was killed" "$(copied key shift+Tab Home ctrl+c)" \
+    "   0 = 9 / 3 - 2 - 1 "
 
 start_ibus
 said "the input method (IBus) is back"
-into_statement
+xdotool key Tab
 type_in ghi
 check "typed once IBus is back: through IBus again" "$(statement)" "abcédef'eghié"
 check "what the program said" "$(cat "$work/err")" "XQuorvel: the input method (IBus) has ended; keys go straight to the program until it is back
