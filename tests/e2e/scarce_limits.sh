@@ -68,11 +68,11 @@ works() {
 
 if [[ $sanitized != --sanitized ]]; then
     # Across the edge the libraries and Qt's threads meet, in steps.
-    for kib in 80000 84000 88000 92000 96000 100000 1048575; do
+    for kib in 80000 84000 88000 92000 96000 100000 655359; do
         refused "-v $kib"
-        expect_refusal "ulimit -v $kib" "only $kib KiB of address space may be mapped (ulimit -v), and it needs 1048576 KiB"
+        expect_refusal "ulimit -v $kib" "only $kib KiB of address space may be mapped (ulimit -v), and it needs 655360 KiB"
     done
-    works "-v 1048576"
+    works "-v 655360"
 fi
 
 for kib in 32 64 80 511; do
