@@ -30,11 +30,11 @@ run --help
 env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$program" --help >/dev/full 2>"$work/err"
 status=$?
 [[ $status -eq 1 && $(cat "$work/err") == "XQuorvel: could not write to standard output: No space left on device" ]] ||
-    fail "--help >/dev/full: status $status, printed '$(cat "$work/err")'"
+    record_failure "--help >/dev/full: status $status, printed '$(cat "$work/err")'"
 env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$program" --version >&- 2>"$work/err"
 status=$?
 [[ $status -eq 1 && $(cat "$work/err") == "XQuorvel: could not write to standard output: Bad file descriptor" ]] ||
-    fail "--version with standard output closed: status $status, printed '$(cat "$work/err")'"
+    record_failure "--version with standard output closed: status $status, printed '$(cat "$work/err")'"
 
 for arguments in "--frobnicate|frobnicate" "-x|'x'" "stray.txt|stray.txt" "-platform=xcb|-platform VALUE"; do
     IFS='|' read -r argument named <<<"$arguments"

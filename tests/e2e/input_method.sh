@@ -11,34 +11,13 @@ program=$(readlink -f "$1")
 peer=$(readlink -f "$2")
 here=$(dirname "$(readlink -f "$0")")
 
-# A session bus of our own, for the services IBus asks it to start.
-if [[ ${QUORVEL_PRIVATE_SESSION:-} != yes ]]; then
-    command -v dbus-run-session >/dev/null ||
-        { echo "SKIP: dbus-run-session is not installed (scripts/install-deps.sh --test installs it)"; exit 77; }
-    exec env QUORVEL_PRIVATE_SESSION=yes dbus-run-session -- "$0" "$@"
-fi
 # shellcheck source=../support/x_server.sh source-path=SCRIPTDIR
 source "$here/../support/x_server.sh"
-require_tools Xvfb openbox xdotool ibus-daemon ibus dbus-update-activation-environment
-
-# IBus's address file, registry cache and sockets stay in the work folder.
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
-export XDG_DATA_HOME=$work/home/.local/share XDG_RUNTIME_DIR=$work/run
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+require_tools ibus-daemon ibus
+# The test's own display, session bus (for the services IBus asks it to
+# start) and home, where IBus keeps its address file and cache.
 start_x_session 1280x1024
-dbus-update-activation-environment DISPLAY HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME \
-    XDG_RUNTIME_DIR || fail "the session bus did not take the test's environment"
 start_window_manager
-failed=0
-check() {
-    if [[ $2 == "$3" ]]; then
-        echo "ok: $1"
-    else
-        echo "FAIL: $1: got '$2', expected '$3'"
-        failed=1
-    fi
-}
 
 # A daemon without panel or settings service, with the plain keyboard
 # engine, which composes as the X keyboard does.
@@ -48,13 +27,15 @@ start_ibus() {
         --address="unix:path=$work/ibus.socket" >>"$work/ibus.log" 2>&1 &
     ibus_pid=$!
     pids+=("$ibus_pid")
-    timeout 10 bash -c "until grep -qsx IBUS_DAEMON_PID=$ibus_pid $XDG_CONFIG_HOME/ibus/bus/*; do sleep 0.05; done" ||
+    wait_for --while "$ibus_pid" 10 "ibus-daemon to write its address" address_written "$ibus_pid" ||
         fail "ibus-daemon did not start: $(cat "$work/ibus.log")"
-    timeout 10 bash -c "until ibus engine xkb:us::eng 2>/dev/null; do sleep 0.1; done" ||
+    wait_for --while "$ibus_pid" 10 "IBus to take its keyboard engine" ibus engine xkb:us::eng ||
         fail "IBus did not take its keyboard engine: $(cat "$work/ibus.log")"
 }
+# Whether the daemon with this process id has written its address file.
+address_written() { grep -qsx "IBUS_DAEMON_PID=$1" "$XDG_CONFIG_HOME"/ibus/bus/*; }
 # Waits (within bounds) for the program to say this on standard error.
-said() { timeout 10 bash -c "until grep -qF '$1' $work/err; do sleep 0.05; done" || true; }
+said() { wait_for 10 "the program to say: $1" grep -qF "$1" "$work/err" || true; }
 # What the X keys given (xdotool's syntax) put on the clipboard. It holds
 # a stand-in until then, so lost keys cannot pass for a copy; keys that go
 # through IBus arrive a little later, so the stand-in is read again for up
@@ -62,17 +43,18 @@ said() { timeout 10 bash -c "until grep -qF '$1' $work/err; do sleep 0.05; done"
 copied() {
     printf 'nothing copied' >"$work/stand-in"
     "$peer" own CLIPBOARD "$work/stand-in" >"$work/owner.out" &
-    local owner=$! got _
+    local owner=$!
     pids+=("$owner")
-    timeout 10 bash -c "until [[ -s $work/owner.out ]]; do sleep 0.05; done"
+    wait_for --while "$owner" 10 "the clipboard to be taken" test -s "$work/owner.out" ||
+        fail "test_peer did not take the clipboard"
     xdotool "$@"
-    for _ in $(seq 50); do
-        got=$(timeout 20 "$peer" read CLIPBOARD || echo "(no clipboard)")
-        [[ $got == "nothing copied" ]] || break
-        sleep 0.1
-    done
-    echo "$got"
+    wait_for 5 "a copy" copy_made || echo "nothing copied"
     kill "$owner" 2>/dev/null || true
+}
+# The clipboard's text, once it is not the stand-in.
+copy_made() {
+    local got
+    got=$(timeout 20 "$peer" read CLIPBOARD) && [[ $got != "nothing copied" ]] && echo "$got"
 }
 
 # The statement, by the mouse, then time for the click to stop counting
@@ -95,7 +77,7 @@ start_ibus
 QT_IM_MODULE=ibus "$program" >"$work/out" 2>"$work/err" &
 program_pid=$!
 pids+=("$program_pid")
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorvel Puzzle$' | head -n 1) ||
+window=$(wait_for --while "$program_pid" 30 "the main window to appear" visible_window 'Quorvel Puzzle') ||
     fail "the main window did not appear: $(cat "$work/err")"
 # The list filled, by the mouse, for the copy below.
 xdotool mousemove --window "$window" 78 286 click 1
@@ -105,9 +87,6 @@ type_in abc
 check "typed through IBus" "$(statement)" "abcé"
 sleep 0.3
 
-# The daemon's engine ends with it, or the clean-up ends it.
-read -r -a children <"/proc/$ibus_pid/task/$ibus_pid/children" || true
-pids+=("${children[@]}")
 kill -KILL "$ibus_pid"
 said "the input method (IBus) has ended"
 type_in def
@@ -129,4 +108,4 @@ status=0
 timeout 20 tail --pid="$program_pid" -f /dev/null || status=timeout
 wait "$program_pid" || status=$?
 check "status after closing" "$status" 0
-exit $failed
+finish "keys reached the windows with IBus, without it once killed, and with it again"

@@ -11,18 +11,8 @@ sanitized=${2:-}
 here=$(dirname "$(readlink -f "$0")")
 # shellcheck source=../support/x_server.sh source-path=SCRIPTDIR
 source "$here/../support/x_server.sh"
-require_tools Xvfb openbox xdotool
 start_x_session 1280x1024
 start_window_manager
-failed=0
-check() {
-    if [[ $2 == "$3" ]]; then
-        echo "ok: $1"
-    else
-        echo "FAIL: $1: got '$2', expected '$3'"
-        failed=1
-    fi
-}
 
 # Runs the program under the ulimit settings given (bash's syntax), with
 # the arguments after --; sets status and err. A refusal ends at once: 30 s
@@ -49,13 +39,13 @@ works() {
     local pid=$!
     pids+=("$pid")
     local window about
-    if ! window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorvel Puzzle$' | head -n 1); then
+    if ! window=$(wait_for --while "$pid" 30 "the main window to appear" visible_window 'Quorvel Puzzle'); then
         check "ulimit $limits: the main window" "none: $(cat "$work/err")" shown
         kill "$pid" 2>/dev/null || true
         return
     fi
     xdotool mousemove --window "$window" 230 286 click 1 mousemove --window "$window" 367 22 click 1
-    if about=$(timeout 20 xdotool search --sync --onlyvisible --name '^About$' | head -n 1); then
+    if about=$(wait_for --while "$pid" 30 "the About box to appear" visible_window About); then
         xdotool windowclose "$about" || true
     fi
     check "ulimit $limits: the About box" "${about:+opened}" opened
@@ -66,7 +56,9 @@ works() {
     check "ulimit $limits: status" "$status" 0
 }
 
-if [[ $sanitized != --sanitized ]]; then
+if [[ $sanitized == --sanitized ]]; then
+    echo "skipped: ulimit -v, since AddressSanitizer reserves terabytes of address space for its shadow memory before the program runs"
+else
     # Across the edge the libraries and Qt's threads meet, in steps.
     for kib in 80000 84000 88000 92000 96000 100000 655359; do
         refused "-v $kib"
@@ -85,4 +77,4 @@ expect_refusal "ulimit -s 32, --version" "the stack may grow to only 32 KiB"
 works "-Ss 64"
 works "-s 512"
 
-exit $failed
+finish "under every limit the program worked or said why in one line"

@@ -11,29 +11,19 @@ peer=$(readlink -f "$2")
 here=$(dirname "$(readlink -f "$0")")
 # shellcheck source=../support/x_server.sh source-path=SCRIPTDIR
 source "$here/../support/x_server.sh"
-require_tools Xvfb openbox xdotool
 start_x_session 1280x1024
 start_window_manager
-failed=0
 
 # Every figure asserted is a bound with a wide margin: the program waits
 # 300 ms for a selection's owner and 3 s for a peer at start-up.
 paste_limit_ms=1000
 start_limit_ms=8000
-check() {
-    if [[ $2 == "$3" ]]; then
-        echo "ok: $1"
-    else
-        echo "FAIL: $1: got '$2', expected '$3'"
-        failed=1
-    fi
-}
+# check_below WHAT NUMBER BOUND
 check_below() {
     if (($2 < $3)); then
         echo "ok: $1: $2 (bound $3)"
     else
-        echo "FAIL: $1: $2, not below $3"
-        failed=1
+        record_failure "$1: $2, not below $3"
     fi
 }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
@@ -44,7 +34,7 @@ start() {
     env "$@" "$program" >"$work/out" 2>"$work/err" &
     program_pid=$!
     pids+=("$program_pid")
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorvel Puzzle$' | head -n 1) ||
+    window=$(wait_for --while "$program_pid" 30 "the main window to appear" visible_window 'Quorvel Puzzle') ||
         fail "the main window did not appear ($*): $(cat "$work/err")"
 }
 stop() {
@@ -77,7 +67,8 @@ check "the statement as laid out: lines" "$(wc -l <"$work/statement")" 13
 "$peer" own CLIPBOARD,PRIMARY >"$work/owner.out" &
 owner=$!
 pids+=("$owner")
-timeout 10 bash -c "until [[ -s $work/owner.out ]]; do sleep 0.05; done"
+wait_for --while "$owner" 10 "the selection to be taken" test -s "$work/owner.out" ||
+        fail "test_peer did not take the selection"
 into_statement
 for keys in "key ctrl+v" "key shift+Insert" "click 2"; do
     read -r -a command <<<"$keys"
@@ -114,7 +105,8 @@ for text in line lines; do
     "$peer" own CLIPBOARD "$work/$text" >"$work/owner.out" &
     owner=$!
     pids+=("$owner")
-    timeout 10 bash -c "until [[ -s $work/owner.out ]]; do sleep 0.05; done"
+    wait_for --while "$owner" 10 "the selection to be taken" test -s "$work/owner.out" ||
+        fail "test_peer did not take the selection"
     before=$(peak_kib "$program_pid")
     took=$(answered_after key ctrl+v)
     check_below "paste of the $text file: ms until the program answers" "$took" "$paste_limit_ms"
@@ -131,12 +123,13 @@ done
 pids+=($!)
 "$peer" silent-socket "$work/bus" >"$work/bus.out" &
 pids+=($!)
-mkdir -m 700 "$work/runtime"
-"$peer" silent-socket "$work/runtime/bus" >"$work/runtime-bus.out" &
+mkdir -m 700 "$work/silent-runtime"
+"$peer" silent-socket "$work/silent-runtime/bus" >"$work/runtime-bus.out" &
 pids+=($!)
 "$peer" silent-display >"$work/display.out" &
 pids+=($!)
-timeout 10 bash -c "until [[ -s $work/sm.out && -s $work/bus.out && -s $work/runtime-bus.out && -s $work/display.out ]]; do sleep 0.05; done"
+wait_for 10 "the silent peers to listen" test -s "$work/sm.out" -a -s "$work/bus.out" -a -s "$work/runtime-bus.out" -a -s "$work/display.out" ||
+    fail "the silent peers did not start"
 
 # name | env's settings | the one warning it gives
 while IFS='|' read -r name settings warning; do
@@ -150,7 +143,7 @@ while IFS='|' read -r name settings warning; do
 done <<LIST
 a silent session manager|SESSION_MANAGER=local/quorvel:$work/session-manager,unix/quorvel:$work/session-manager|the session manager (SESSION_MANAGER=local/quorvel:.*) did not answer within 3 s; going on without session management$
 a silent session bus|DBUS_SESSION_BUS_ADDRESS=unix:path=$work/bus QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1|the session bus (unix:path=$work/bus) did not answer within 3 s; going on without it$
-a silent bus where the user's is|-u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR=$work/runtime QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1|the session bus (unix:path=$work/runtime/bus) did not answer within 3 s; going on without it$
+a silent bus where the user's is|-u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR=$work/silent-runtime QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1|the session bus (unix:path=$work/silent-runtime/bus) did not answer within 3 s; going on without it$
 LIST
 
 display="127.0.0.1:$(cat "$work/display.out")"
@@ -162,4 +155,4 @@ check "a silent display: status" "$status" 1
 check "a silent display: what it says" "$(cat "$work/err")" \
     "XQuorvel: cannot start: the X display $display took the connection but did not answer within 3 s"
 
-exit $failed
+finish "every silent peer and large paste ended as it should"

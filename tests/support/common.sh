@@ -135,6 +135,7 @@ declare -A tool_packages=(
     [dpkg-deb]=dpkg [git]=git [file]=file [readelf]=binutils [nm]=binutils [cc]=gcc
     [fc-list]=fontconfig [qtpaths6]=qt6-base-dev-tools [mutter]=mutter [kwin_wayland]=kwin-wayland
     [Xwayland]=xwayland [dbus-update-activation-environment]=dbus-bin [/usr/bin/python3]=python3
+    [ibus-daemon]=ibus [ibus]=ibus
 )
 
 # Whether a tool of tool_packages is installed: a command, a program at a
