@@ -26,9 +26,6 @@ class InputMethodFallback : public QObject {
     InputMethodFallback();
     ~InputMethodFallback() override;
 
-    // Whether keys now bypass the input method.
-    bool isDirect() const { return direct_; }
-
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
