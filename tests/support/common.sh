@@ -131,7 +131,7 @@ declare -A tool_packages=(
     [/usr/lib/speech-dispatcher-modules/sd_espeak-ng]=speech-dispatcher-espeak-ng
     [/usr/libexec/at-spi-bus-launcher]=at-spi2-core [pyatspi]=python3-pyatspi
     [desktop-file-validate]=desktop-file-utils [appstreamcli]=appstream
-    [appstream-util]=appstream-util [lintian]=lintian [man]=man-db [cpack]=cmake
+    [appstream-util]=appstream-util [lintian]=lintian [man]=man-db
     [dpkg-deb]=dpkg [git]=git [file]=file [readelf]=binutils [nm]=binutils [cc]=gcc
     [fc-list]=fontconfig [qtpaths6]=qt6-base-dev-tools [mutter]=mutter [kwin_wayland]=kwin-wayland
     [Xwayland]=xwayland [dbus-update-activation-environment]=dbus-bin [/usr/bin/python3]=python3
