@@ -51,7 +51,7 @@ esac
 main_width=453 main_height=325 about_width=342 about_height=249
 width=${output_size%x*} height=${output_size#*x}
 
-start_program() {
+start_on_compositor() {
     local environment=(-u WAYLAND_DISPLAY DISPLAY="$xwayland_display" XAUTHORITY="$xwayland_auth"
         QT_QPA_PLATFORM=xcb)
     if [[ $platform == wayland ]]; then
@@ -69,13 +69,6 @@ said() { grep -v '^\[ *[0-9.]*\]' "$work/program.err" || true; }
 alive() {
     kill -0 "$program_pid" 2>/dev/null || fail "$1: the program is gone: $(said | tail -n 3)"
     kill -0 "$compositor_pid" 2>/dev/null || fail "$1: $compositor is gone: $(tail -n 5 "$work/compositor.out")"
-}
-# Waits up to ten seconds for the program to end; sets its status.
-ended() {
-    gone() { ! kill -0 "$program_pid" 2>/dev/null; }
-    wait_for 10 "the program to end" gone || return 1
-    status=0
-    wait "$program_pid" || status=$?
 }
 # Reads the result list over AT-SPI once it holds $1 lines.
 lines() { "$python" "$here/result_lines.py" "$1" 2>&1; }
@@ -127,7 +120,7 @@ close_about() {
 x11() { env DISPLAY="$xwayland_display" XAUTHORITY="$xwayland_auth" "$@"; }
 x11_window() { x11 xdotool search --onlyvisible --name "$1" | head -n 1; }
 
-start_program WAYLAND_DEBUG=1
+start_on_compositor WAYLAND_DEBUG=1
 alive "the start"
 if [[ $platform == wayland ]]; then
     main_toplevel=$(grep -m1 -oE 'new id xdg_toplevel@[0-9]+' "$work/program.err" | sed 's/new id //')
@@ -258,21 +251,21 @@ read_back 48 "   0 = 9 / 3 - 2 - 1 " "  55 = 9 * 3 * 2 + 1 " "after the About bo
 
 # Ctrl+Q quits, cleanly, saying nothing.
 press ctrl+q
-ended || fail "Ctrl+Q did not end the program"
+ended_within 10 "$program_pid" || fail "Ctrl+Q did not end the program"
 ((status == 0)) || fail "after Ctrl+Q the program ended with status $status: $(said)"
 [[ -z $(said) ]] || fail "the program said: $(said)"
 ! grep -qiE 'protocol error|wl_display@1\.error' "$work/program.err" || fail "the compositor reported a protocol error"
 
 # Ctrl+W closes the main window, which ends the program.
-start_program
+start_on_compositor
 press ctrl+w
-ended || fail "Ctrl+W did not end the program"
+ended_within 10 "$program_pid" || fail "Ctrl+W did not end the program"
 ((status == 0)) || fail "after Ctrl+W the program ended with status $status: $(said)"
 
 # The compositor gone: one line of the program's own, status 1.
-start_program
+start_on_compositor
 kill -TERM "$compositor_pid"
-ended || fail "the program did not end when $compositor was killed"
+ended_within 10 "$program_pid" || fail "the program did not end when $compositor was killed"
 lost="XQuorvel: stopped: lost the connection to the Wayland compositor"
 [[ $platform == xwayland ]] && lost="XQuorvel: stopped: lost the connection to the X11 display server"
 ((status == 1)) || fail "with $compositor killed the program ended with status $status: $(said)"

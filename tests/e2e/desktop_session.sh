@@ -18,12 +18,7 @@ start_window_manager
 read -r -a wrapper <<<"${QUORVEL_E2E_WRAPPER:-}"
 # A wrapped program may start and answer many times slower.
 [[ ${#wrapper[@]} -eq 0 ]] || export QUORVEL_E2E_PATIENCE=${QUORVEL_E2E_PATIENCE:-10}
-"${wrapper[@]}" "$program" >"$work/program.log" 2>&1 &
-program_pid=$!
-pids+=("$program_pid")
-
-window=$(wait_for --while "$program_pid" 30 "the main window to appear" visible_window 'Quorvel Puzzle') ||
-    fail "the main window did not appear: $(cat "$work/program.log")"
+start_program "${wrapper[@]}"
 
 size=$(window_size "$window")
 [[ $size == "$(px 453)x$(px 325)" ]] || fail "main window is $size, not $(px 453)x$(px 325)"
@@ -85,7 +80,7 @@ read -r l t r _ < <(frame_of "$window")
 xdotool mousemove $((r - 27)) $((t + 9)) click 1
 xdotool mousemove $(((l + r) / 2)) $((t + 9)) click --repeat 2 --delay 80 1
 window_manager_barrier
-kill -0 "$program_pid" 2>/dev/null || fail "the program ended on a title-bar click: $(cat "$work/program.log")"
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended on a title-bar click: $(cat "$work/err")"
 xprop -id "$window" _NET_WM_STATE | grep -q MAXIMIZED && fail "the main window became maximised"
 [[ $(frame_of "$window") == "$main_frame" ]] ||
     fail "title-bar clicks moved or resized the main window: $(frame_of "$window")"
@@ -119,9 +114,6 @@ wait_for 10 "the About box to close" not_shown "$about" || fail "Return did not 
 
 # Closed as a user would, through the window manager (WM_DELETE_WINDOW).
 xdotool windowactivate --sync "$window" key alt+F4
-ended() { ! kill -0 "$program_pid" 2>/dev/null; }
-wait_for 10 "the program to end" ended || fail "the program did not end when its window was closed"
-status=0
-wait "$program_pid" || status=$?
-[[ $status -eq 0 ]] || fail "the program ended with status $status: $(cat "$work/program.log")"
+ended_within 10 "$program_pid" || fail "the program did not end when its window was closed"
+[[ $status -eq 0 ]] || fail "the program ended with status $status: $(cat "$work/err")"
 echo "PASS: window, listings, About box and closing all behaved"

@@ -74,11 +74,7 @@ type_in() {
 statement() { copied key ctrl+a ctrl+c; }
 
 start_ibus
-QT_IM_MODULE=ibus "$program" >"$work/out" 2>"$work/err" &
-program_pid=$!
-pids+=("$program_pid")
-window=$(wait_for --while "$program_pid" 30 "the main window to appear" visible_window 'Quorvel Puzzle') ||
-    fail "the main window did not appear: $(cat "$work/err")"
+start_program QT_IM_MODULE=ibus
 # The list filled, by the mouse, for the copy below.
 xdotool mousemove --window "$window" 78 286 click 1
 into_statement
@@ -104,8 +100,6 @@ check "what the program said" "$(cat "$work/err")" "XQuorvel: the input method (
 XQuorvel: the input method (IBus) is back"
 
 xdotool windowclose "$window"
-status=0
-timeout 20 tail --pid="$program_pid" -f /dev/null || status=timeout
-wait "$program_pid" || status=$?
+ended_within 20 "$program_pid" || status="still running"
 check "status after closing" "$status" 0
 finish "keys reached the windows with IBus, without it once killed, and with it again"

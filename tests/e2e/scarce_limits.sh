@@ -50,9 +50,8 @@ works() {
     fi
     check "ulimit $limits: the About box" "${about:+opened}" opened
     xdotool windowclose "$window"
-    local status=0
-    timeout 20 tail --pid="$pid" -f /dev/null || status=timeout
-    wait "$pid" || status=$?
+    local status
+    ended_within 20 "$pid" || status="still running"
     check "ulimit $limits: status" "$status" 0
 }
 

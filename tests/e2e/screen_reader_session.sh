@@ -32,26 +32,15 @@ start_x_server 1280x1024
 start_session_bus
 start_window_manager
 
-start_program() {
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/program.log" 2>&1 &
-    program_pid=$!
-    pids+=("$program_pid")
-    wait_for --while "$program_pid" 30 "the main window to appear" visible_window 'Quorvel Puzzle' >/dev/null ||
-        fail "the main window did not appear: $(cat "$work/program.log")"
-}
-
 # Closed as a user would, through the window manager; it must end cleanly.
 close_program() {
     xdotool key alt+F4
-    ended() { ! kill -0 "$program_pid" 2>/dev/null; }
-    wait_for 10 "the program to end" ended || fail "the program did not end when its window was closed"
-    local status=0
-    wait "$program_pid" || status=$?
-    [[ $status -eq 0 ]] || fail "the program ended with status $status: $(cat "$work/program.log")"
+    ended_within 10 "$program_pid" || fail "the program did not end when its window was closed"
+    [[ $status -eq 0 ]] || fail "the program ended with status $status: $(cat "$work/err")"
 }
 
 if [[ $mode == tree || $mode == extents ]]; then
-    start_program
+    start_program QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
     "$python" "$here/accessible_$mode.py"
     close_program
     exit 0
@@ -100,7 +89,7 @@ orca_on() { grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$log" 2>/dev/null; }
 wait_for --while "$orca_pid" 60 "Orca to start" orca_on ||
     fail "Orca is installed but did not start: $(tail -n 20 "$work/orca.out")"
 
-start_program
+start_program QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # The title on start; the focus is in the result list.
 hear "Quorvel Puzzle frame"
 hear "Results"

@@ -29,16 +29,8 @@ check_below() {
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 peak_kib() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
 
-# Starts the program (env's syntax for changes) and waits for its window.
-start() {
-    env "$@" "$program" >"$work/out" 2>"$work/err" &
-    program_pid=$!
-    pids+=("$program_pid")
-    window=$(wait_for --while "$program_pid" 30 "the main window to appear" visible_window 'Quorvel Puzzle') ||
-        fail "the main window did not appear ($*): $(cat "$work/err")"
-}
 stop() {
-    kill "$program_pid" 2>/dev/null || true
+    end_processes "$program_pid"
     wait "$program_pid" 2>/dev/null || true
 }
 alive() { kill -0 "$program_pid" 2>/dev/null && echo alive || echo gone; }
@@ -61,7 +53,7 @@ answered_after() {
 }
 
 # The owner of both selections that ignores every request.
-start
+start_program
 statement >"$work/statement"
 check "the statement as laid out: lines" "$(wc -l <"$work/statement")" 13
 "$peer" own CLIPBOARD,PRIMARY >"$work/owner.out" &
@@ -99,7 +91,7 @@ stop
 head -c 1000000 /dev/zero | tr '\0' 'y' >"$work/line"
 { yes "$(printf "%099d" 0)" || true; } | head -c 200000000 >"$work/lines"
 for text in line lines; do
-    start
+    start_program
     into_statement
     xdotool key ctrl+a Delete
     "$peer" own CLIPBOARD "$work/$text" >"$work/owner.out" &
@@ -135,7 +127,7 @@ wait_for 10 "the silent peers to listen" test -s "$work/sm.out" -a -s "$work/bus
 while IFS='|' read -r name settings warning; do
     read -r -a assignments <<<"$settings"
     started=$(now_ms)
-    start "${assignments[@]}"
+    start_program "${assignments[@]}"
     check_below "$name: ms until the window is shown" $(($(now_ms) - started)) "$start_limit_ms"
     check "$name: its warning" "$(grep -c "^XQuorvel: $warning" "$work/err")" 1
     check "$name: lines of warnings" "$(grep -c '^XQuorvel:' "$work/err")" 1

@@ -11,28 +11,13 @@ source "$here/../support/x_server.sh"
 require_tools xdotool xwininfo xprop
 start_x_session 1280x1024
 
-# Starts the program with the given environment changes (env's syntax) and
-# waits for its main window; sets program_pid and window.
-start() {
-    env "$@" "$program" >"$work/out" 2>"$work/err" &
-    program_pid=$!
-    pids+=("$program_pid")
-    window=$(wait_for --while "$program_pid" 30 "the main window to appear" visible_window 'Quorvel Puzzle') ||
-        fail "the main window did not appear ($*): $(cat "$work/err")"
-}
-
 # Waits for the program to end; sets its status, or "still running" (and
 # then ends it).
-ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 end_of_run() {
+    ended_within 10 "$program_pid" && return
     status="still running"
-    if ! wait_for 10 "the program to end" ended; then
-        end_processes "$program_pid"
-        wait "$program_pid" 2>/dev/null || true
-        return
-    fi
-    status=0
-    wait "$program_pid" || status=$?
+    end_processes "$program_pid"
+    wait "$program_pid" 2>/dev/null || true
 }
 
 # What the test started and did not stop itself: the X server and the
@@ -62,7 +47,7 @@ menu_open() {
 # run could be registered on this X server.
 home=$work/home-without-bus
 mkdir -m 700 "$home"
-start -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR HOME="$home"
+start_program -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR HOME="$home"
 xdotool mousemove --window "$window" 230 286 click 1
 xdotool mousemove --window "$window" 367 22 click 1
 about=$(wait_for --while "$program_pid" 10 "the About box to open" about_open) ||
@@ -81,7 +66,7 @@ check "without a session bus: processes left behind" "$(wc -w <<<"$left")" 0
     # What fails in here leaves no program behind for the next case.
     trap 'end_processes "${program_pid:-}"' EXIT
     ulimit -Sn 8
-    start
+    start_program
     xdotool mousemove --window "$window" 78 286 click 1 mousemove --window "$window" 380 100 click 3
     wait_for --while "$program_pid" 10 "the list's menu to open" menu_open ||
         fail "the list's menu did not open with a soft limit of 8 open files: $(cat "$work/err")"
@@ -110,7 +95,7 @@ check "without a session bus: processes left behind" "$(wc -w <<<"$left")" 0
 
 # Scale factors the windows cannot be shown at are ignored with one warning.
 for factor in 0 nan inf 1e9 1e-9 -3 two; do
-    start QT_SCALE_FACTOR="$factor"
+    start_program QT_SCALE_FACTOR="$factor"
     check "QT_SCALE_FACTOR=$factor: window size" "$(window_size "$window")" 453x325
     check "QT_SCALE_FACTOR=$factor: warning" "$(grep -c "^XQuorvel: ignoring QT_SCALE_FACTOR=$factor:" "$work/err")" 1
     xdotool windowclose "$window"
@@ -119,14 +104,14 @@ for factor in 0 nan inf 1e9 1e-9 -3 two; do
 done
 
 # Another client destroying the main window ends the program, as closing it does.
-start
+start_program
 xdotool windowclose "$window"
 end_of_run
 check "main window destroyed by another client" "$status" 0
 
 # Destroying the About box while it is open ends its modal state: the main
 # window answers again and the box opens again.
-start
+start_program
 xdotool mousemove --window "$window" 367 22 click 1
 about=$(wait_for --while "$program_pid" 10 "the About box to open" about_open) || fail "the About box did not open"
 xdotool windowclose "$about"

@@ -155,10 +155,7 @@ alive "closing the About box from its title bar"
 
 # The close button of Qt's title bar ends the program, cleanly.
 click $((mx + 439)) $((my - 15))
-ended() { ! kill -0 "$program_pid" 2>/dev/null; }
-wait_for 10 "the program to end" ended || fail "the program did not end when its window was closed"
-status=0
-wait "$program_pid" || status=$?
+ended_within 10 "$program_pid" || fail "the program did not end when its window was closed"
 [[ $status -eq 0 ]] || fail "the program ended with status $status: $(grep -iE 'error' "$log" | head -n 3)"
 grep -qiE 'protocol error|wl_display@1\.error' "$log" && fail "the compositor reported a protocol error"
 # Nothing for the user on stderr: only WAYLAND_DEBUG's lines, "[time] request".

@@ -8,6 +8,14 @@
 #                           to it before, so that what it did not do can be checked
 #   visible_window TITLE    prints the id of a mapped window with exactly that title
 #   window_size ID          prints the window's client size, "WIDTHxHEIGHT"
+#   start_program [ARG...]  starts the test's $program through env with the ARGs
+#                           (variables to set or unset, then perhaps a command to
+#                           run it under), its output in $work/out and $work/err,
+#                           and waits for its main window; sets program_pid and window
+#   ended_within SECONDS PID
+#                           waits as wait_for does for PID, a child of the test's
+#                           shell, to end, and sets status to its exit status;
+#                           returns 1, and leaves it running, when it does not
 # shellcheck shell=bash
 
 # shellcheck source-path=SCRIPTDIR source=common.sh
@@ -59,3 +67,20 @@ start_window_manager() {
 visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 | grep .; }
 
 window_size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+
+# shellcheck disable=SC2034,SC2154  # program is the test's, window is for it
+start_program() {
+    env "$@" "$program" >"$work/out" 2>"$work/err" &
+    program_pid=$!
+    pids+=("$program_pid")
+    window=$(wait_for --while "$program_pid" 30 "the main window to appear" visible_window 'Quorvel Puzzle') ||
+        fail "the main window did not appear${*:+ ($*)}: $(cat "$work/err")"
+}
+
+status=''
+process_ended() { ! kill -0 "$1" 2>/dev/null; }
+ended_within() {
+    wait_for "$1" "process $2 to end" process_ended "$2" || return 1
+    status=0
+    wait "$2" || status=$?
+}
