@@ -133,11 +133,13 @@ fi
 if [[ $maximise != - ]]; then
     # shellcheck disable=SC2046 # two coordinates
     click $(title_at "$mx" "$my" $main_width "$maximise")
-    sleep 1
+    wait_for 5 "the maximise request" grep -q "$main_toplevel.set_maximized()" "$work/program.err" ||
+        { alive "maximise on the main window"; fail "the click did not reach the maximise button"; }
     alive "maximise on the main window"
-    grep -q "$main_toplevel.set_maximized()" "$work/program.err" || fail "the click did not reach the maximise button"
 fi
 click $((mx + main_width / 2)) $((my - title)) 2
+# Nothing to wait for when all goes well: the compositor is given a second
+# to move or resize the window, which it must not do.
 sleep 1
 alive "double click on the main window's title"
 found_at main_at "$main" || fail "the main window moved or changed size: $(main_at || true)"
@@ -190,6 +192,7 @@ for spot in "78 286" "14 286" "78 296"; do
 done
 [[ -n $free_x ]] || fail "the About box covers all of 'Show results 0 thorugh 9'"
 click "$free_x" "$free_y"
+# A second in which the click must not reach the button behind the box.
 sleep 1
 read_back 48 "   0 = 9 / 3 - 2 - 1 " "  55 = 9 * 3 * 2 + 1 " "a click on the main window under the About box"
 about_shown || fail "a click on the main window hid the About box"
@@ -202,13 +205,13 @@ notice_shown "second showing"
 if [[ $maximise != - ]]; then
     # shellcheck disable=SC2046 # two coordinates
     click $(title_at "$ax" "$ay" $about_width "$maximise")
-    sleep 1
-    alive "maximise on the About box"
     about_toplevel=$(grep -oE 'new id xdg_toplevel@[0-9]+' "$work/program.err" | tail -n 1 | sed 's/new id //')
-    grep -q "$about_toplevel.set_maximized()" "$work/program.err" ||
-        fail "the click did not reach the About box's maximise button"
+    wait_for 5 "the About box's maximise request" grep -q "$about_toplevel.set_maximized()" "$work/program.err" ||
+        { alive "maximise on the About box"; fail "the click did not reach the About box's maximise button"; }
+    alive "maximise on the About box"
 fi
 click $((ax + about_width / 2)) $((ay - title)) 2
+# As on the main window: a second in which the box must not change.
 sleep 1
 alive "double click on the About box's title"
 found_at about_at "$about" || fail "the About box moved or changed size: $(about_at || true)"
@@ -241,6 +244,7 @@ if [[ $minimise != - ]]; then
 else
     # mutter offers no way to minimise a modal dialog; its key does nothing.
     press super+h
+    # A second in which neither window may go.
     sleep 1
     about_shown || fail "Super+H hid the About box"
     main_shown || fail "Super+H hid the main window"
