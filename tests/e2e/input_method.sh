@@ -72,12 +72,20 @@ type_in() {
     xdotool key Multi_key apostrophe e
 }
 statement() { copied key ctrl+a ctrl+c; }
+# Whether keys go through IBus yet: the program sets up its input context
+# with the daemon a moment after its window shows, on a busy machine well
+# after, and until then a compose sequence comes out as typed.
+composes() {
+    xdotool key ctrl+a Delete Multi_key apostrophe e
+    [[ $(statement) == é ]]
+}
 
 start_ibus
 start_program QT_IM_MODULE=ibus
 # The list filled, by the mouse, for the copy below.
 xdotool mousemove --window "$window" 78 286 click 1
 into_statement
+wait_for 30 "keys to go through IBus" composes || fail "keys never went through IBus: $(cat "$work/err")"
 xdotool key ctrl+a Delete
 type_in abc
 check "typed through IBus" "$(statement)" "abcé"
