@@ -116,6 +116,28 @@ close_about() {
     wait_for 5 "the About box to go" about_gone || fail "$1 did not close the About box"
     alive "closing the About box with $1"
 }
+# The Wayland toplevel the program made last, as WAYLAND_DEBUG names it.
+newest_toplevel() { grep -oE 'new id xdg_toplevel@[0-9]+' "$work/program.err" | tail -n 1 | sed 's/new id //'; }
+# Title-bar maximise (where there is a button) and a double click on the
+# title of the window NAME, its client area at X Y and WIDTH wide, which
+# FINDER finds at PLACE; TOPLEVEL is its Wayland toplevel. The fixed-size
+# window stays as it is and the program answers.
+title_bar_clicks() {
+    local name=$1 x=$2 y=$3 width=$4 finder=$5 place=$6 toplevel=$7
+    if [[ $maximise != - ]]; then
+        # shellcheck disable=SC2046 # two coordinates
+        click $(title_at "$x" "$y" "$width" "$maximise")
+        wait_for 5 "the maximise request of $name" grep -q "$toplevel.set_maximized()" "$work/program.err" ||
+            { alive "maximise on $name"; fail "the click did not reach the maximise button of $name"; }
+        alive "maximise on $name"
+    fi
+    click $((x + width / 2)) $((y - title)) 2
+    # Nothing to wait for when all goes well: the compositor is given a
+    # second to move or resize the window, which it must not do.
+    sleep 1
+    alive "double click on the title of $name"
+    found_at "$finder" "$place" || fail "$name moved or changed size: $("$finder" || true)"
+}
 # A window to the X server's eyes, on Xwayland: its id from its title.
 x11() { env DISPLAY="$xwayland_display" XAUTHORITY="$xwayland_auth" "$@"; }
 x11_window() { x11 xdotool search --onlyvisible --name "$1" | head -n 1; }
@@ -128,21 +150,7 @@ else
     main_window=$(x11_window '^Quorvel Puzzle$')
 fi
 
-# Title-bar maximise (where there is a button) and a double click on the
-# title: the fixed-size window stays as it is and the program answers.
-if [[ $maximise != - ]]; then
-    # shellcheck disable=SC2046 # two coordinates
-    click $(title_at "$mx" "$my" $main_width "$maximise")
-    wait_for 5 "the maximise request" grep -q "$main_toplevel.set_maximized()" "$work/program.err" ||
-        { alive "maximise on the main window"; fail "the click did not reach the maximise button"; }
-    alive "maximise on the main window"
-fi
-click $((mx + main_width / 2)) $((my - title)) 2
-# Nothing to wait for when all goes well: the compositor is given a second
-# to move or resize the window, which it must not do.
-sleep 1
-alive "double click on the main window's title"
-found_at main_at "$main" || fail "the main window moved or changed size: $(main_at || true)"
+title_bar_clicks "the main window" "$mx" "$my" $main_width main_at "$main" "${main_toplevel:-}"
 
 # Both listings, read back as they are listed.
 click $((mx + 78)) $((my + 286))
@@ -166,7 +174,7 @@ case $compositor-$platform in
             fail "the About box's frame is not centred on the screen: client area at $ax $ay" ;;
 esac
 if [[ $platform == wayland ]]; then
-    about_toplevel=$(grep -oE 'new id xdg_toplevel@[0-9]+' "$work/program.err" | tail -n 1 | sed 's/new id //')
+    about_toplevel=$(newest_toplevel)
     grep -q "$about_toplevel.set_parent($main_toplevel)" "$work/program.err" ||
         fail "the About box ($about_toplevel) did not name the main window ($main_toplevel) its parent"
 else
@@ -202,19 +210,8 @@ close_about "Space, after a click on the main window"
 # Maximise and a double click on the box's title leave it as it is.
 open_about "second showing"
 notice_shown "second showing"
-if [[ $maximise != - ]]; then
-    # shellcheck disable=SC2046 # two coordinates
-    click $(title_at "$ax" "$ay" $about_width "$maximise")
-    about_toplevel=$(grep -oE 'new id xdg_toplevel@[0-9]+' "$work/program.err" | tail -n 1 | sed 's/new id //')
-    wait_for 5 "the About box's maximise request" grep -q "$about_toplevel.set_maximized()" "$work/program.err" ||
-        { alive "maximise on the About box"; fail "the click did not reach the About box's maximise button"; }
-    alive "maximise on the About box"
-fi
-click $((ax + about_width / 2)) $((ay - title)) 2
-# As on the main window: a second in which the box must not change.
-sleep 1
-alive "double click on the About box's title"
-found_at about_at "$about" || fail "the About box moved or changed size: $(about_at || true)"
+[[ $platform == wayland ]] && about_toplevel=$(newest_toplevel)
+title_bar_clicks "the About box" "$ax" "$ay" $about_width about_at "$about" "${about_toplevel:-}"
 click $((ax + 178)) $((ay + 214))
 close_about "OK"
 
