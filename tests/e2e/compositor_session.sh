@@ -55,8 +55,9 @@ start_on_compositor() {
     local environment=(-u WAYLAND_DISPLAY DISPLAY="$xwayland_display" XAUTHORITY="$xwayland_auth"
         QT_QPA_PLATFORM=xcb)
     if [[ $platform == wayland ]]; then
-        # WAYLAND_DEBUG shows what the program asks of the compositor.
-        environment=(-u DISPLAY WAYLAND_DISPLAY="$wayland_socket" QT_QPA_PLATFORM=wayland "$@")
+        # WAYLAND_DEBUG shows what the program asks of the compositor, and
+        # what the compositor tells it.
+        environment=(-u DISPLAY WAYLAND_DISPLAY="$wayland_socket" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1)
     fi
     env "${environment[@]}" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/program.out" 2>"$work/program.err" &
     program_pid=$!
@@ -141,8 +142,18 @@ title_bar_clicks() {
 # A window to the X server's eyes, on Xwayland: its id from its title.
 x11() { env DISPLAY="$xwayland_display" XAUTHORITY="$xwayland_auth" "$@"; }
 x11_window() { x11 xdotool search --onlyvisible --name "$1" | head -n 1; }
+# Whether the program's main window has the keyboard: on Wayland the
+# compositor has said so (wl_keyboard.enter), on Xwayland the X server's
+# input focus is on it.
+has_keyboard() {
+    if [[ $platform == wayland ]]; then
+        grep -qE 'wl_keyboard@[0-9]+\.enter\(' "$work/program.err"
+    else
+        [[ $(x11 xdotool getwindowfocus 2>/dev/null) == "$(x11_window '^Quorvel Puzzle$')" ]]
+    fi
+}
 
-start_on_compositor WAYLAND_DEBUG=1
+start_on_compositor
 alive "the start"
 if [[ $platform == wayland ]]; then
     main_toplevel=$(grep -m1 -oE 'new id xdg_toplevel@[0-9]+' "$work/program.err" | sed 's/new id //')
@@ -257,8 +268,10 @@ ended_within 10 "$program_pid" || fail "Ctrl+Q did not end the program"
 [[ -z $(said) ]] || fail "the program said: $(said)"
 ! grep -qiE 'protocol error|wl_display@1\.error' "$work/program.err" || fail "the compositor reported a protocol error"
 
-# Ctrl+W closes the main window, which ends the program.
+# Ctrl+W closes the main window, which ends the program. A window just
+# shown has the keyboard only once the compositor has given it.
 start_on_compositor
+wait_for 10 "the main window to have the keyboard" has_keyboard || fail "the main window never had the keyboard"
 press ctrl+w
 ended_within 10 "$program_pid" || fail "Ctrl+W did not end the program"
 ((status == 0)) || fail "after Ctrl+W the program ended with status $status: $(said)"
