@@ -13,6 +13,7 @@
 #include "platform/session_bus.h"
 #include "platform/stack_limit.h"
 #include "platform/start_up_peers.h"
+#include "platform/teardown_limit.h"
 #include "platform/visible_focus.h"
 #include "platform/wayland_buffers.h"
 #include "ui/U_About.h"
@@ -85,5 +86,7 @@ int main(int argc, char** argv) {
     application.createForm(Form1);
     application.createForm(AboutBox);
     guard.started();
-    return application.run();
+    const int status = application.run();
+    teardown_limit::start(status);
+    return status;
 }
