@@ -18,8 +18,9 @@ output_size=1024x768
 # --own-tmp also in a mount and network namespace of its own with an empty
 # /tmp), unless it already runs there; call it first, with the script's
 # arguments. X servers take their sockets in /tmp/.X11-unix and, abstract,
-# in the network namespace: an Xwayland that wants display :0 meets nothing
-# else there. Nothing in that /tmp outlives the test.
+# in the network namespace, and write their keymaps in /var/lib/xkb: an
+# Xwayland that wants display :0 meets nothing else there. Nothing in that
+# /tmp outlives the test.
 enter_private_session() {
     if [[ $1 == --own-tmp ]]; then
         shift
@@ -37,6 +38,13 @@ enter_private_session() {
         if [[ $QUORVEL_OWN_TMP == mount ]]; then
             if ! mount -t tmpfs -o mode=1777 tmpfs /tmp; then
                 echo "FAIL: could not mount a /tmp of the test's own" >&2
+                exit 1
+            fi
+            # X servers also write their keymap, compiled, as
+            # /var/lib/xkb/server-DISPLAY.xkm: the same display number in
+            # another test's namespace would overwrite it while it is read.
+            if [[ -d /var/lib/xkb ]] && ! mount -t tmpfs -o mode=755 tmpfs /var/lib/xkb; then
+                echo "FAIL: could not mount a /var/lib/xkb of the test's own" >&2
                 exit 1
             fi
             export QUORVEL_OWN_TMP=mounted TMPDIR=/tmp
