@@ -4,8 +4,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include "child_process.h"
 #include "platform/teardown_limit.h"
 #include "quorvel_test_main.h"
@@ -41,7 +39,10 @@ void TestTeardownLimit::endsWithinTheLimit() {
                 pause();
             }
         }
-        std::exit(5);
+        // _exit, as the child of a test's process with Qt's threads in it
+        // cannot run exit()'s leak check soundly; the real program's
+        // ordinary exit, the limit running, is every end-to-end test's.
+        _exit(5);
     });
     QCOMPARE(ending.status, endedWith);
     QCOMPARE(ending.standardError, QByteArray());
