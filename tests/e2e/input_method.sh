@@ -72,12 +72,19 @@ type_in() {
     xdotool key Multi_key apostrophe e
 }
 statement() { copied key ctrl+a ctrl+c; }
-# Whether keys go through IBus yet: the program sets up its input context
-# with the daemon a moment after its window shows, on a busy machine well
-# after, and until then a compose sequence comes out as typed.
+# Whether keys go through IBus yet, with the statement holding BEFORE: the
+# program sets up its input context with a daemon a moment after it has
+# connected to it, on a busy machine well after, and until then a compose
+# sequence comes out as typed. What it added is taken away again.
 composes() {
-    xdotool key ctrl+a Delete Multi_key apostrophe e
-    [[ $(statement) == é ]]
+    local before=$1 got
+    xdotool key ctrl+End Multi_key apostrophe e
+    got=$(statement)
+    case ${got#"$before"} in
+        é) xdotool key ctrl+End BackSpace ;;
+        "'e") xdotool key ctrl+End BackSpace BackSpace && return 1 ;;
+        *) echo "a compose sequence after '$before' gave '$got'" >&2 && return 1 ;;
+    esac
 }
 
 start_ibus
@@ -85,8 +92,8 @@ start_program QT_IM_MODULE=ibus
 # The list filled, by the mouse, for the copy below.
 xdotool mousemove --window "$window" 78 286 click 1
 into_statement
-wait_for 30 "keys to go through IBus" composes || fail "keys never went through IBus: $(cat "$work/err")"
 xdotool key ctrl+a Delete
+wait_for 30 "keys to go through IBus" composes "" || fail "keys never went through IBus: $(cat "$work/err")"
 type_in abc
 check "typed through IBus" "$(statement)" "abcé"
 sleep 0.3
@@ -102,6 +109,8 @@ check "Ctrl+C in the list after IBus was killed" "$(copied key shift+Tab Home ct
 start_ibus
 said "the input method (IBus) is back"
 xdotool key Tab
+wait_for 30 "keys to go through IBus again" composes "abcédef'e" ||
+    fail "keys never went through the new IBus daemon: $(cat "$work/err")"
 type_in ghi
 check "typed once IBus is back: through IBus again" "$(statement)" "abcédef'eghié"
 check "what the program said" "$(cat "$work/err")" "XQuorvel: the input method (IBus) has ended; keys go straight to the program until it is back
