@@ -26,6 +26,21 @@ bool insertsText(const QKeyEvent* event) {
     return !text.isEmpty() && (text.front().isPrint() || text.front() == u'\t');
 }
 
+// The start of `text` that fits in `fits` characters, without half a
+// surrogate pair at its end.
+QString fitted(const QString& text, qsizetype fits) {
+    QString kept = text.left(fits);
+    if (kept.size() < text.size() && !kept.isEmpty() && kept.back().isHighSurrogate()) {
+        kept.chop(1);
+    }
+    return kept;
+}
+
+QString cutNotice() {
+    return StatementEdit::tr("The statement holds at most %1 characters; the rest was left out.")
+        .arg(QLocale().toString(StatementEdit::MaximumLength));
+}
+
 }  // namespace
 
 StatementEdit::StatementEdit(QWidget* parent) : QPlainTextEdit(parent) {}
@@ -115,19 +130,14 @@ void StatementEdit::insertBounded(QString text) {
     const qsizetype fits = std::max<qsizetype>(room(), 0);
     const bool cut = text.size() > fits;
     if (cut) {
-        text.truncate(fits);
-        // Not half a surrogate pair.
-        if (!text.isEmpty() && text.back().isHighSurrogate()) {
-            text.chop(1);
-        }
+        text = fitted(text, fits);
     }
     if (!text.isEmpty()) {
         textCursor().insertText(text);
         ensureCursorVisible();
     }
     if (cut) {
-        tell(tr("The statement holds at most %1 characters; the rest was left out.")
-                 .arg(QLocale().toString(MaximumLength)));
+        tell(cutNotice());
     }
 }
 
@@ -169,9 +179,8 @@ void StatementEdit::inputMethodEvent(QInputMethodEvent* event) {
         return;
     }
     QInputMethodEvent bounded(event->preeditString(), event->attributes());
-    bounded.setCommitString(event->commitString().left(fits), event->replacementStart(),
+    bounded.setCommitString(fitted(event->commitString(), fits), event->replacementStart(),
                             event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&bounded);
-    tell(tr("The statement holds at most %1 characters; the rest was left out.")
-             .arg(QLocale().toString(MaximumLength)));
+    tell(cutNotice());
 }

@@ -118,6 +118,16 @@ void TestStatementEdit::inputMethodTextIsCut() {
     QCOMPARE(edit.length(), Max);
     QVERIFY(edit.toPlainText().endsWith("axy"));
     QCOMPARE(refused.count(), 1);
+
+    // A character outside the BMP that does not fit whole is left out whole.
+    edit.setPlainText(QString(Max - 2, u'a'));
+    edit.moveCursor(QTextCursor::End);
+    QInputMethodEvent wide;
+    wide.setCommitString(QStringLiteral("x\U0001F600"));
+    QCoreApplication::sendEvent(&edit, &wide);
+    QCOMPARE(edit.length(), Max - 1);
+    QVERIFY(edit.toPlainText().endsWith("ax"));
+    QCOMPARE(refused.count(), 2);
 }
 
 QUORVEL_TEST_MAIN(TestStatementEdit)
