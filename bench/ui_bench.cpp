@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/jpeg_picture.h"
+#include "platform/picture/jpeg_picture.h"
 #include "program_windows.h"
 #include "puzzle/collation.h"
 #include "quorvel_test_main.h"

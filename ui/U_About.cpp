@@ -7,12 +7,12 @@
 #include <QShortcut>
 #include <QWindow>
 
-#include "platform/first_frame.h"
-#include "platform/jpeg_picture.h"
-#include "platform/minimise_together.h"
-#include "platform/quorvel_application.h"
-#include "platform/readable_colours.h"
-#include "platform/window_frame.h"
+#include "platform/appearance/readable_colours.h"
+#include "platform/application/first_frame.h"
+#include "platform/application/quorvel_application.h"
+#include "platform/picture/jpeg_picture.h"
+#include "platform/windows/minimise_together.h"
+#include "platform/windows/window_frame.h"
 #include "ui/accessible_interfaces.h"
 #include "ui/layout_font.h"
 #include "ui_U_About.h"

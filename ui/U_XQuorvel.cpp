@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/first_frame.h"
-#include "platform/quorvel_application.h"
-#include "platform/readable_colours.h"
-#include "platform/window_frame.h"
+#include "platform/appearance/readable_colours.h"
+#include "platform/application/first_frame.h"
+#include "platform/application/quorvel_application.h"
+#include "platform/windows/window_frame.h"
 #include "puzzle/result_listing.h"
 #include "ui/U_About.h"
 #include "ui/accessible_interfaces.h"

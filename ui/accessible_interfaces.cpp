@@ -6,7 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 
-#include "platform/accessible_extents.h"
+#include "platform/accessibility/accessible_extents.h"
 #include "ui/U_About.h"
 #include "ui/announcer.h"
 

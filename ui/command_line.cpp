@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/program_message.h"
+#include "platform/process/program_message.h"
 
 namespace command_line {
 namespace {

@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-#include "platform/x_selection.h"
+#include "platform/x11/x_selection.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/jpeg_picture.h"
+#include "platform/picture/jpeg_picture.h"
 
 // Sizes to decode for: none, and minimums that pick each of libjpeg's DCT scales.
 inline const std::array<QSize, 4> DecodeMinimumSizes{QSize(), QSize(65, 81), QSize(130, 162),

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/readable_colours.h"
+#include "platform/appearance/readable_colours.h"
 
 int main(int argc, char** argv) {
     if (argc != 8) {

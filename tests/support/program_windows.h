@@ -3,9 +3,9 @@
 
 #include <QTest>
 
-#include "platform/desktop_settings.h"
-#include "platform/quorvel_application.h"
-#include "platform/visible_focus.h"
+#include "platform/appearance/desktop_settings.h"
+#include "platform/appearance/visible_focus.h"
+#include "platform/application/quorvel_application.h"
 #include "ui/U_About.h"
 #include "ui/U_XQuorvel.h"
 

@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-#include "platform/quorvel_application.h"
+#include "platform/application/quorvel_application.h"
 
 #define QUORVEL_TEST_MAIN(TestClass)                \
     int main(int argc, char** argv) {               \

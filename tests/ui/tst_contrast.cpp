@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-#include "platform/readable_colours.h"
+#include "platform/appearance/readable_colours.h"
 #include "program_windows.h"
 #include "quorvel_test_main.h"
 #include "ui/list_box.h"

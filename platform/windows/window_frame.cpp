@@ -1,0 +1,157 @@
+// Frame-aware placement and the answer a fixed-size window gives to a maximise request.
+#include "platform/windows/window_frame.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+namespace window_frame {
+namespace {
+
+// Watches one window. Qt's own title bar on Wayland asks the compositor to
+// maximise whatever the window's size limits say; the compositor then
+// insists on its size. So the limits are lifted the moment the request is
+// made, the maximised size is accepted, the normal state is requested at
+// once, and the limits come back when the window is at its own size again.
+class MaximiseRefusal : public QObject {
+  public:
+    explicit MaximiseRefusal(QWidget* window)
+        : QObject(window), window_(window), fixedSize_(window->maximumSize()) {
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != window_) {
+            return false;
+        }
+        switch (event->type()) {
+            case QEvent::Show:
+                watchWindowHandle();
+                break;
+            case QEvent::WindowStateChange:
+                if (window_->windowState() & Qt::WindowMaximized) {
+                    // Queued, so that Qt finishes applying the state first.
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this] {
+                            window_->setWindowState(window_->windowState() & ~Qt::WindowMaximized);
+                        },
+                        Qt::QueuedConnection);
+                } else {
+                    restoreLimitsAt(window_->size());
+                }
+                break;
+            case QEvent::Resize:
+                restoreLimitsAt(static_cast<QResizeEvent*>(event)->size());
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    // Back to the fixed size once the window is normal and at that size
+    // again; not sooner, or the window would shrink before the compositor
+    // has agreed to the normal state.
+    void restoreLimitsAt(QSize size) {
+        if (lifted_ && !(window_->windowState() & Qt::WindowMaximized) && size == fixedSize_) {
+            lifted_ = false;
+            window_->setMaximumSize(fixedSize_);
+        }
+    }
+
+    void watchWindowHandle() {
+        QWindow* handle = window_->windowHandle();
+        if (handle == nullptr || handle == watched_) {
+            return;
+        }
+        watched_ = handle;
+        // Emitted as the request is made, before the compositor answers.
+        connect(handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+            if (state == Qt::WindowMaximized && !lifted_) {
+                lifted_ = true;
+                window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            }
+        });
+    }
+
+    QWidget* window_;
+    QPointer<QWindow> watched_;
+    QSize fixedSize_;
+    bool lifted_ = false;
+};
+
+// Moves a window's frame inside its screen, as near `wanted` as it fits.
+void moveFrameInside(QWidget* window, QPoint wanted) {
+    const QSize frame = window->size().grownBy(margins(window));
+    const QPoint placed = placeInside(wanted, frame, window->screen()->availableGeometry());
+    if (placed != window->frameGeometry().topLeft()) {
+        window->move(placed);
+    }
+}
+
+// Places a window once more, on its first move after it has been framed.
+class PlacementOnceFramed : public QObject {
+  public:
+    explicit PlacementOnceFramed(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Move && !margins(window_).isNull()) {
+            window_->removeEventFilter(this);
+            // Once the move is over: while it is delivered, some platforms
+            // (Qt's offscreen one) still report the frame at the client's
+            // place less the margins, not where it is going to be.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    moveFrameInside(window_, window_->frameGeometry().topLeft());
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+};
+
+}  // namespace
+
+QMargins margins(const QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
+QPoint placeInside(QPoint wanted, QSize size, const QRect& available) {
+    QRect placed(wanted, size);
+    placed.moveRight(qMin(placed.right(), available.right()));
+    placed.moveBottom(qMin(placed.bottom(), available.bottom()));
+    placed.moveLeft(qMax(placed.left(), available.left()));
+    placed.moveTop(qMax(placed.top(), available.top()));
+    return placed.topLeft();
+}
+
+void keepFrameOnScreen(QWidget* window, QPoint wanted) {
+    moveFrameInside(window, wanted);
+    new PlacementOnceFramed(window);
+}
+
+QPoint centreIn(QSize size, const QRect& area) {
+    return {area.left() + (area.width() - size.width()) / 2,
+            area.top() + (area.height() - size.height()) / 2};
+}
+
+void refuseMaximise(QWidget* window) { new MaximiseRefusal(window); }
+
+}  // namespace window_frame

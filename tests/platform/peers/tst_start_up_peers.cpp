@@ -1,0 +1,220 @@
+// The start-up peers asked together: which are dropped, what is said, and
+// that silent ones cost one wait between them, not one each.
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "platform/peers/start_up_peers.h"
+#include "quorvel_test_main.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// What the test is patient for; a peer that answers does so in far less.
+constexpr std::chrono::milliseconds Within = 1000ms;
+
+// A socket that takes connections, as a peer does, and either never says a
+// word or answers each one with a byte.
+class Peer {
+  public:
+    enum class Kind { None, Silent, Live };
+
+    // A Unix socket at `path`.
+    Peer(Kind kind, const QByteArray& path) : kind_(kind) {
+        if (kind == Kind::None) {
+            return;
+        }
+        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+        listening_ = bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     listen(fd_, 8) == 0;
+        serve();
+    }
+    // TCP on 127.0.0.1, at the first free port of X display numbers 150 on.
+    explicit Peer(Kind kind) : kind_(kind) {
+        if (kind == Kind::None) {
+            return;
+        }
+        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        for (display_ = 150; display_ < 250 && !listening_; ++display_) {
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<uint16_t>(6000 + display_));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            listening_ = bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                         listen(fd_, 8) == 0;
+        }
+        --display_;
+        serve();
+    }
+    ~Peer() {
+        stop_ = true;
+        if (server_.joinable()) {
+            server_.join();
+        }
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+
+    bool listening() const { return kind_ == Kind::None || listening_; }
+    int display() const { return display_; }
+
+  private:
+    void serve() {
+        if (kind_ != Kind::Live || !listening_) {
+            return;  // a silent peer's connections wait in the backlog
+        }
+        server_ = std::thread([this] {
+            while (!stop_) {
+                pollfd watched{fd_, POLLIN, 0};
+                if (poll(&watched, 1, 50) == 1) {
+                    const int connection = accept(fd_, nullptr, nullptr);
+                    if (connection >= 0) {
+                        [[maybe_unused]] const auto sent = write(connection, "x", 1);
+                        close(connection);
+                    }
+                }
+            }
+        });
+    }
+
+    Kind kind_;
+    int fd_ = -1;
+    int display_ = 0;
+    bool listening_ = false;
+    std::atomic<bool> stop_ = false;
+    std::thread server_;
+};
+
+// Sets an environment variable for the length of a test, then puts it back.
+class Setting {
+  public:
+    Setting(const char* name, const QByteArray& value) : name_(name), saved_(qgetenv(name)) {
+        set(value);
+    }
+    ~Setting() { set(saved_); }
+    Setting(const Setting&) = delete;
+    Setting& operator=(const Setting&) = delete;
+
+  private:
+    void set(const QByteArray& value) {
+        if (value.isNull()) {
+            qunsetenv(name_);
+        } else {
+            qputenv(name_, value);
+        }
+    }
+    const char* name_;
+    QByteArray saved_;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Peer::Kind)
+
+class TestStartUpPeers : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void check_data();
+    void check();
+};
+
+void TestStartUpPeers::check_data() {
+    QTest::addColumn<Peer::Kind>("manager");
+    QTest::addColumn<Peer::Kind>("bus");
+    QTest::addColumn<Peer::Kind>("display");
+    using enum Peer::Kind;
+    QTest::newRow("none of them") << None << None << None;
+    QTest::newRow("all answer") << Live << Live << Live;
+    QTest::newRow("a silent manager beside a live bus") << Silent << Live << Live;
+    QTest::newRow("a live manager beside a silent bus") << Live << Silent << None;
+    QTest::newRow("manager and bus silent") << Silent << Silent << Live;
+    QTest::newRow("all silent") << Silent << Silent << Silent;
+}
+
+void TestStartUpPeers::check() {
+    QFETCH(Peer::Kind, manager);
+    QFETCH(Peer::Kind, bus);
+    QFETCH(Peer::Kind, display);
+    using enum Peer::Kind;
+    const QTemporaryDir folder;
+    const QByteArray managerPath = QFile::encodeName(folder.filePath("manager"));
+    const QByteArray busPath = QFile::encodeName(folder.filePath("bus"));
+    const Peer managerPeer(manager, managerPath);
+    const Peer busPeer(bus, busPath);
+    const Peer displayPeer(display);
+    QVERIFY(managerPeer.listening() && busPeer.listening() && displayPeer.listening());
+
+    // A second address that nothing listens on changes nothing.
+    const QByteArray managerAddress =
+        "local/quorvel:" + managerPath + ",unix/quorvel:" + managerPath + ".none";
+    const QByteArray busAddress = "unix:path=" + busPath;
+    const Setting managerSetting("SESSION_MANAGER",
+                                 manager == None ? QByteArray() : managerAddress);
+    const Setting busSetting("DBUS_SESSION_BUS_ADDRESS", bus == None ? QByteArray() : busAddress);
+    const QByteArray displayName = "127.0.0.1:" + QByteArray::number(displayPeer.display());
+    const Setting displaySetting("DISPLAY", display == None ? QByteArray() : displayName);
+    const Setting platform("QT_QPA_PLATFORM", "xcb");
+    const Setting wayland("WAYLAND_DISPLAY", QByteArray());
+
+    char name[] = "tst_start_up_peers";
+    char* argv[] = {name, nullptr};
+    QElapsedTimer clock;
+    clock.start();
+    const start_up_peers::Outcome outcome = start_up_peers::check(1, argv, Within);
+    const auto took = std::chrono::milliseconds(clock.elapsed());
+
+    if (display == Silent) {
+        QCOMPARE(outcome.refusal, QString::fromLatin1("the X display " + displayName +
+                                                      " took the connection but did not answer "
+                                                      "within 1 s"));
+        // Nothing changed for the peers it will not run with.
+        QVERIFY(outcome.warnings.isEmpty());
+        QCOMPARE(qgetenv("SESSION_MANAGER"), managerAddress);
+        QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+    } else {
+        QVERIFY2(outcome.refusal.isEmpty(), qPrintable(outcome.refusal));
+        QStringList warnings;
+        if (manager == Silent) {
+            warnings << QString::fromLatin1(
+                "the session manager (SESSION_MANAGER=" + managerAddress +
+                ") did not answer within 1 s; going on without session management");
+        }
+        if (bus == Silent) {
+            warnings << QString::fromLatin1("the session bus (" + busAddress +
+                                            ") did not answer within 1 s; going on without it");
+        }
+        QCOMPARE(outcome.warnings, warnings);
+        QCOMPARE(qgetenv("SESSION_MANAGER"), manager == Live ? managerAddress : QByteArray());
+        QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), bus == Live     ? busAddress
+                                                      : bus == Silent ? QByteArray("disabled:")
+                                                                      : QByteArray());
+    }
+    const bool anySilent = manager == Silent || bus == Silent || display == Silent;
+    // Silent peers share one wait (two or three would take 2 s or 3 s one
+    // after another), and live ones do not wait for it.
+    QVERIFY2(took < (anySilent ? Within * 9 / 5 : Within / 2),
+             qPrintable(QString::number(took.count()) + " ms"));
+    QVERIFY2(!anySilent || took >= Within - 10ms,
+             qPrintable(QString::number(took.count()) + " ms"));
+}
+
+QUORVEL_TEST_MAIN(TestStartUpPeers)
+#include "tst_start_up_peers.moc"
