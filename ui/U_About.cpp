@@ -8,8 +8,8 @@
 #include <QWindow>
 
 #include "platform/appearance/readable_colours.h"
+#include "platform/application/application.h"
 #include "platform/application/first_frame.h"
-#include "platform/application/quorvel_application.h"
 #include "platform/picture/jpeg_picture.h"
 #include "platform/windows/minimise_together.h"
 #include "platform/windows/window_frame.h"
@@ -26,7 +26,7 @@ namespace {
 
 // The window the box belongs to: the program's main window when there is one.
 QWidget* ownerOf(const QWidget* box) {
-    auto* application = qobject_cast<QuorvelApplication*>(QCoreApplication::instance());
+    auto* application = qobject_cast<Application*>(QCoreApplication::instance());
     QWidget* main = application != nullptr ? application->mainForm() : nullptr;
     return main != nullptr && main != box ? main : QApplication::activeWindow();
 }
@@ -98,7 +98,7 @@ QString TAboutBox::summary() const {
 }
 
 void TAboutBox::FormActivate() {
-    QuorvelApplication::handle([this] { ui->Copyright->setText(CopyrightNotice); });
+    Application::handle([this] { ui->Copyright->setText(CopyrightNotice); });
 }
 
 void TAboutBox::setVisible(bool visible) {

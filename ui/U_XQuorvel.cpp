@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/appearance/readable_colours.h"
+#include "platform/application/application.h"
 #include "platform/application/first_frame.h"
-#include "platform/application/quorvel_application.h"
 #include "platform/windows/window_frame.h"
 #include "puzzle/result_listing.h"
 #include "ui/U_About.h"
@@ -52,15 +52,15 @@ TForm1::TForm1(QWidget* parent)
 TForm1::~TForm1() = default;
 
 void TForm1::OneNineBtnClick() {
-    QuorvelApplication::handle([this] { ShowResults(puzzle::ZeroToNineLo, puzzle::ZeroToNineHi); });
+    Application::handle([this] { ShowResults(puzzle::ZeroToNineLo, puzzle::ZeroToNineHi); });
 }
 
 void TForm1::AllBtnClick() {
-    QuorvelApplication::handle([this] { ShowResults(puzzle::AllResultsLo, puzzle::AllResultsHi); });
+    Application::handle([this] { ShowResults(puzzle::AllResultsLo, puzzle::AllResultsHi); });
 }
 
 void TForm1::AboutBtnClick() {
-    QuorvelApplication::handle([] { AboutBox->exec(); });
+    Application::handle([] { AboutBox->exec(); });
 }
 
 void TForm1::ShowResults(std::int32_t lo, std::int32_t hi) {

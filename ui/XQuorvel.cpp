@@ -3,7 +3,7 @@
 
 #include "platform/appearance/desktop_settings.h"
 #include "platform/appearance/visible_focus.h"
-#include "platform/application/quorvel_application.h"
+#include "platform/application/application.h"
 #include "platform/input/input_method_fallback.h"
 #include "platform/peers/start_up_peers.h"
 #include "platform/process/fatal_error_guard.h"
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     wayland_buffers::drawWithoutEgl();
 
     FatalErrorGuard guard;
-    QuorvelApplication application(argc, argv);
+    Application application(argc, argv);
     // Focus that shows in every theme, then the desktop's contrast and
     // cursor preferences; the windows adjust their colours to the result.
     visible_focus::install(application);

@@ -5,7 +5,7 @@
 
 #include "platform/appearance/desktop_settings.h"
 #include "platform/appearance/visible_focus.h"
-#include "platform/application/quorvel_application.h"
+#include "platform/application/application.h"
 #include "ui/U_About.h"
 #include "ui/U_XQuorvel.h"
 
@@ -14,7 +14,7 @@
 // application object; the main window is shown, and the About box finishes
 // its set-up after the main window's first frame. False if either never happens.
 inline bool createProgramWindows() {
-    auto* application = static_cast<QuorvelApplication*>(qApp);
+    auto* application = static_cast<Application*>(qApp);
     visible_focus::install(*application);
     desktop_settings::applyTo(*application, desktop_settings::read());
     application->createForm(Form1);

@@ -3,12 +3,12 @@
 
 #include <QTest>
 
-#include "platform/application/quorvel_application.h"
+#include "platform/application/application.h"
 
-#define QUORVEL_TEST_MAIN(TestClass)                \
-    int main(int argc, char** argv) {               \
-        QuorvelApplication application(argc, argv); \
-        TestClass test;                             \
-        QTEST_SET_MAIN_SOURCE_PATH                  \
-        return QTest::qExec(&test, argc, argv);     \
+#define QUORVEL_TEST_MAIN(TestClass)            \
+    int main(int argc, char** argv) {           \
+        Application application(argc, argv);    \
+        TestClass test;                         \
+        QTEST_SET_MAIN_SOURCE_PATH              \
+        return QTest::qExec(&test, argc, argv); \
     }

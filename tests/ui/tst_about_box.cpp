@@ -122,7 +122,7 @@ class TestAboutBox : public QObject {
 void TestAboutBox::initTestCase() {
     // As start-up makes them: the box exists, hidden, before the main window
     // is shown, but does its set-up only once the main window has painted.
-    auto* application = static_cast<QuorvelApplication*>(qApp);
+    auto* application = static_cast<Application*>(qApp);
     application->createForm(Form1);
     application->createForm(AboutBox);
     QVERIFY(!AboutBox->isVisible());

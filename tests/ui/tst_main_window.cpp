@@ -147,7 +147,7 @@ class TestMainWindow : public QObject {
 
 void TestMainWindow::initTestCase() {
     QVERIFY(createProgramWindows());
-    QCOMPARE(static_cast<QuorvelApplication*>(qApp)->mainForm(), Form1);
+    QCOMPARE(static_cast<Application*>(qApp)->mainForm(), Form1);
 }
 
 void TestMainWindow::startsEmptyWithTheStatement() {

@@ -33,7 +33,7 @@ class TestApplication : public QObject {
 // a later one (the About box) is shown too. Closing the later one leaves
 // the run going; closing the main one ends it, though the other is still up.
 void TestApplication::closingTheFirstFormEndsTheRun() {
-    auto* application = static_cast<QuorvelApplication*>(qApp);
+    auto* application = static_cast<Application*>(qApp);
     QWidget* first = nullptr;
     QWidget* second = nullptr;
     application->createForm(first);
@@ -86,7 +86,7 @@ void TestApplication::anExceptionFromAHandlerIsShownAndTheLoopGoesOn() {
     };
     connect(failing, &QPushButton::clicked, [guarded, fail] {
         if (guarded) {
-            QuorvelApplication::handle(fail);
+            Application::handle(fail);
         } else {
             fail();
         }

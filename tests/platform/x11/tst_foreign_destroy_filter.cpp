@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "platform/application/quorvel_application.h"
+#include "platform/application/application.h"
 #include "platform/x11/foreign_destroy_filter.h"
 #include "quorvel_test_main.h"
 
@@ -96,7 +96,7 @@ void TestForeignDestroyFilter::eventsOfOtherPlatformsAreLeftAlone() {
 // its native filters: the About box destroyed is closed, ending its modal
 // state; the main window destroyed ends the event loop.
 void TestForeignDestroyFilter::theApplicationEndsOrClosesWhatWasDestroyed() {
-    auto* application = static_cast<QuorvelApplication*>(qApp);
+    auto* application = static_cast<Application*>(qApp);
     QWidget* main = nullptr;
     QWidget* box = nullptr;
     application->createForm(main);

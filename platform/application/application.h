@@ -8,12 +8,12 @@
 
 class ForeignDestroyFilter;
 
-class QuorvelApplication : public QApplication {
+class Application : public QApplication {
     Q_OBJECT
 
   public:
-    QuorvelApplication(int& argc, char** argv);
-    ~QuorvelApplication() override;
+    Application(int& argc, char** argv);
+    ~Application() override;
 
     // Creates a window the application owns until it is destroyed, and sets
     // the caller's reference to it. The first window created is the main one.

@@ -1,5 +1,5 @@
 // Window ownership, the event loop and the default display of exceptions.
-#include "platform/application/quorvel_application.h"
+#include "platform/application/application.h"
 
 #include <QMessageBox>
 
@@ -8,14 +8,14 @@
 
 #include <exception>
 
-QuorvelApplication::QuorvelApplication(int& argc, char** argv)
+Application::Application(int& argc, char** argv)
     : QApplication(argc, argv),
       destroyFilter_(std::make_unique<ForeignDestroyFilter>(
           [this](WId window) { formDestroyedElsewhere(window); })) {
     installNativeEventFilter(destroyFilter_.get());
 }
 
-QuorvelApplication::~QuorvelApplication() {
+Application::~Application() {
     removeNativeEventFilter(destroyFilter_.get());
     // Newest first, so the main window outlives the windows made after it.
     while (!forms_.empty()) {
@@ -23,13 +23,13 @@ QuorvelApplication::~QuorvelApplication() {
     }
 }
 
-void QuorvelApplication::adopt(std::unique_ptr<QWidget> form) {
+void Application::adopt(std::unique_ptr<QWidget> form) {
     // Only closing the main window ends the program.
     form->setAttribute(Qt::WA_QuitOnClose, forms_.empty());
     forms_.push_back(std::move(form));
 }
 
-void QuorvelApplication::formDestroyedElsewhere(WId window) {
+void Application::formDestroyedElsewhere(WId window) {
     for (const std::unique_ptr<QWidget>& form : forms_) {
         if (!form->testAttribute(Qt::WA_WState_Created) || form->winId() != window) {
             continue;
@@ -48,14 +48,14 @@ void QuorvelApplication::formDestroyedElsewhere(WId window) {
     }
 }
 
-int QuorvelApplication::run() {
+int Application::run() {
     if (QWidget* main = mainForm()) {
         main->show();
     }
     return exec();
 }
 
-bool QuorvelApplication::notify(QObject* receiver, QEvent* event) {
+bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
@@ -64,7 +64,7 @@ bool QuorvelApplication::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
-void QuorvelApplication::showCurrentException() noexcept {
+void Application::showCurrentException() noexcept {
     QString message;
     try {
         throw;
@@ -73,7 +73,7 @@ void QuorvelApplication::showCurrentException() noexcept {
     } catch (...) {
         message = tr("An unexpected error occurred.");
     }
-    auto* application = qobject_cast<QuorvelApplication*>(QCoreApplication::instance());
+    auto* application = qobject_cast<Application*>(QCoreApplication::instance());
     if (application == nullptr) {
         program_message::print(message);
         return;
