@@ -9,7 +9,7 @@
 namespace wayland_buffers {
 
 void drawWithoutEgl() {
-#ifdef QUORVEL_WAYLAND_BUFFERS_PLUGIN
+#ifdef WAYLAND_BUFFERS_PLUGIN_FILE
     if (qstrcmp(qVersion(), QT_VERSION_STR) != 0 ||
         qEnvironmentVariableIsSet("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION") ||
         qEnvironmentVariableIsSet("QT_WIDGETS_RHI")) {
@@ -18,11 +18,11 @@ void drawWithoutEgl() {
     // The plugin is as far from the program in the build tree as installed.
     const QFileInfo program(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
     const QString plugins =
-        QDir::cleanPath(program.path() + QStringLiteral("/" QUORVEL_PLUGINS_FROM_PROGRAM));
+        QDir::cleanPath(program.path() + QStringLiteral("/" PLUGINS_FROM_PROGRAM));
     if (!QFileInfo::exists(
             plugins +
             QStringLiteral(
-                "/wayland-graphics-integration-client/" QUORVEL_WAYLAND_BUFFERS_PLUGIN))) {
+                "/wayland-graphics-integration-client/" WAYLAND_BUFFERS_PLUGIN_FILE))) {
         return;
     }
     QCoreApplication::addLibraryPath(plugins);

@@ -17,6 +17,6 @@ namespace wayland_buffers {
 void drawWithoutEgl();
 
 // The integration's name as QT_WAYLAND_CLIENT_BUFFER_INTEGRATION gives it.
-inline constexpr char IntegrationName[] = "quorvel-shared-memory";
+inline constexpr char IntegrationName[] = "shared-memory-only";
 
 }  // namespace wayland_buffers

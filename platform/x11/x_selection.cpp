@@ -34,7 +34,7 @@ class Requestor {
         xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
                           &events);
-        property_ = atom("QUORVEL_SELECTION");
+        property_ = atom("X_SELECTION_TEXT");
     }
     // Leaving also ends a transfer in pieces half way: the owner gives up on
     // a requestor whose window is gone.
