@@ -1,12 +1,9 @@
-// Window ownership, the event loop and the default display of exceptions.
+// Window ownership and the event loop.
 #include "platform/application/application.h"
 
-#include <QMessageBox>
+#include <QWidget>
 
-#include "platform/process/program_message.h"
 #include "platform/x11/foreign_destroy_filter.h"
-
-#include <exception>
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv),
@@ -59,34 +56,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        showCurrentException();
+        escaped_exception::show();
     }
     return false;
-}
-
-void Application::showCurrentException() noexcept {
-    QString message;
-    try {
-        throw;
-    } catch (const std::exception& error) {
-        message = QString::fromUtf8(error.what());
-    } catch (...) {
-        message = tr("An unexpected error occurred.");
-    }
-    auto* application = qobject_cast<Application*>(QCoreApplication::instance());
-    if (application == nullptr) {
-        program_message::print(message);
-        return;
-    }
-    // Shown once the failing event is over, and without a nested event
-    // loop, so the sender of that event is left in a clean state.
-    QMetaObject::invokeMethod(
-        application,
-        [message] {
-            auto* box = new QMessageBox(QMessageBox::Critical, applicationDisplayName(), message,
-                                        QMessageBox::Ok, activeWindow());
-            box->setAttribute(Qt::WA_DeleteOnClose);
-            box->open();
-        },
-        Qt::QueuedConnection);
 }

@@ -1,10 +1,12 @@
-// The application object: owns the program's windows and shows escaped exceptions.
+// The application object: owns the program's windows and runs its event loop.
 #pragma once
 
 #include <QApplication>
 
 #include <memory>
 #include <vector>
+
+#include "platform/application/escaped_exception.h"
 
 class ForeignDestroyFilter;
 
@@ -37,7 +39,7 @@ class Application : public QApplication {
         try {
             handler();
         } catch (...) {
-            showCurrentException();
+            escaped_exception::show();
         }
     }
 
@@ -50,8 +52,6 @@ class Application : public QApplication {
     void adopt(std::unique_ptr<QWidget> form);
     // Another client destroyed the native window with this id.
     void formDestroyedElsewhere(WId window);
-    // Shows the exception being handled; call only inside a catch block.
-    static void showCurrentException() noexcept;
 
     std::vector<std::unique_ptr<QWidget>> forms_;
     std::unique_ptr<ForeignDestroyFilter> destroyFilter_;
