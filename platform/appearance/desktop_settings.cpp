@@ -13,7 +13,7 @@
 
 #include <cerrno>
 
-#include "platform/appearance/readable_colours.h"
+#include "platform/appearance/high_contrast.h"
 
 namespace desktop_settings {
 namespace {
@@ -251,8 +251,8 @@ double fontScale(double pointSize) {
 void applyTo(QApplication& application, const Preferences& preferences) {
     if (preferences.contrast != Contrast::Usual) {
         application.setPalette(
-            readable_colours::highContrastPalette(preferences.contrast == Contrast::HighInverse));
-        readable_colours::setHighContrast(true);
+            high_contrast::palette(preferences.contrast == Contrast::HighInverse));
+        high_contrast::setInUse(true);
     }
     if (!preferences.cursorBlinks) {
         QGuiApplication::styleHints()->setCursorFlashTime(0);

@@ -11,7 +11,8 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
-#include "platform/appearance/readable_colours.h"
+#include "platform/appearance/contrast.h"
+#include "platform/appearance/high_contrast.h"
 
 namespace visible_focus {
 namespace {
@@ -64,8 +65,7 @@ class VisibleControlsStyle : public QProxyStyle {
             return;
         }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
-        if ((element == PE_PanelButtonCommand || element == PE_Frame) &&
-            readable_colours::highContrast()) {
+        if ((element == PE_PanelButtonCommand || element == PE_Frame) && high_contrast::inUse()) {
             drawEdge(option, painter, widget);
         }
     }
@@ -93,10 +93,9 @@ class VisibleControlsStyle : public QProxyStyle {
     // text colour shows where the control is.
     static void drawEdge(const QStyleOption* option, QPainter* painter, const QWidget* widget) {
         const QPalette& around = widget != nullptr ? widget->window()->palette() : option->palette;
-        const QColor colour =
-            readable_colours::withContrast(around.color(QPalette::Active, QPalette::WindowText),
-                                           around.color(QPalette::Active, QPalette::Window),
-                                           readable_colours::SignContrast + 0.25);
+        const QColor colour = contrast::withContrast(
+            around.color(QPalette::Active, QPalette::WindowText),
+            around.color(QPalette::Active, QPalette::Window), contrast::SignContrast + 0.25);
         const QRect edge = option->rect;
         painter->save();
         painter->setClipRegion(QRegion(edge) - QRegion(edge.adjusted(1, 1, -1, -1)));
@@ -137,8 +136,7 @@ class FocusFollower : public QObject {
 
 QColor signColour(const QColor& highlight, const QList<QColor>& neighbours) {
     // A little past the goal, as the ring may be drawn a colour step off.
-    return readable_colours::withContrastToAll(highlight, neighbours,
-                                               readable_colours::SignContrast + 0.25);
+    return contrast::withContrastToAll(highlight, neighbours, contrast::SignContrast + 0.25);
 }
 
 void install(QApplication& application) {

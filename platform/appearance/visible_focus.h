@@ -10,7 +10,7 @@ class QApplication;
 namespace visible_focus {
 
 // The colour of a focus sign: the theme's highlight colour, lighter or
-// darker just enough to stand out by readable_colours::SignContrast from
+// darker just enough to stand out by contrast::SignContrast from
 // every colour next to it.
 QColor signColour(const QColor& highlight, const QList<QColor>& neighbours);
 
@@ -18,7 +18,7 @@ QColor signColour(const QColor& highlight, const QList<QColor>& neighbours);
 // ring around it, in the margin just outside the control, while its window
 // is active; and the current line of a list that has the focus is ringed
 // instead of faintly tinted, a tint that would also dim the text of a
-// selected line. Under a high-contrast theme (readable_colours::highContrast())
+// selected line. Under a high-contrast theme (high_contrast::inUse())
 // every button and framed control also gets an edge in the window's text
 // colour. The style the platform or the command line chose draws
 // everything else as before. Call once, before the first window is shown.

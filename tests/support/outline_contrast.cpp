@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/appearance/readable_colours.h"
+#include "platform/appearance/contrast.h"
 
 int main(int argc, char** argv) {
     if (argc != 8) {
@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
     for (const QRect& part : band) {
         for (int y = part.top(); y <= part.bottom(); ++y) {
             for (int x = part.left(); x <= part.right(); ++x) {
-                const double ratio = readable_colours::contrastRatio(QColor(focused.pixel(x, y)),
-                                                                     QColor(unfocused.pixel(x, y)));
+                const double ratio = contrast::contrastRatio(QColor(focused.pixel(x, y)),
+                                                             QColor(unfocused.pixel(x, y)));
                 if (ratio > most) {
                     most = ratio;
                     where = QPoint(x, y);

@@ -9,12 +9,13 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-#include "platform/appearance/readable_colours.h"
+#include "platform/appearance/contrast.h"
+#include "platform/appearance/high_contrast.h"
 #include "program_windows.h"
 #include "quorvel_test_main.h"
 #include "ui/list_box.h"
 
-using readable_colours::contrastRatio;
+using contrast::contrastRatio;
 
 namespace {
 
@@ -75,8 +76,7 @@ QString describe(const Measured& seen) {
 bool lightTheme() { return QApplication::palette().color(QPalette::Window).lightness() > 128; }
 
 double textGoal() {
-    return readable_colours::highContrast() ? readable_colours::HighContrastText
-                                            : readable_colours::TextContrast;
+    return high_contrast::inUse() ? contrast::HighContrastText : contrast::TextContrast;
 }
 
 // How far a control's outline, the band within three pixels of its edge,
@@ -194,7 +194,7 @@ void TestContrast::themeIsTheExpectedOne() {
     const QByteArray expected = qgetenv("QUORVEL_EXPECTED_FACE");
     QVERIFY2(expected == "light" || expected == "dark", "set QUORVEL_EXPECTED_FACE");
     QCOMPARE(lightTheme(), expected == "light");
-    QCOMPARE(readable_colours::highContrast(), qgetenv("QUORVEL_EXPECTED_CONTRAST") == "high");
+    QCOMPARE(high_contrast::inUse(), qgetenv("QUORVEL_EXPECTED_CONTRAST") == "high");
 }
 
 void TestContrast::everyText_data() {
@@ -206,9 +206,8 @@ void TestContrast::everyText_data() {
         QTest::newRow(name) << static_cast<QWidget*>(Form1) << QString(name) << text;
     }
     QTest::newRow("ProductName") << static_cast<QWidget*>(AboutBox) << "ProductName"
-                                 << (readable_colours::highContrast()
-                                         ? readable_colours::HighContrastLargeText
-                                         : readable_colours::LargeTextContrast);
+                                 << (high_contrast::inUse() ? contrast::HighContrastLargeText
+                                                            : contrast::LargeTextContrast);
     for (const char* name : {"Version", "Copyright", "Comments", "OKButton"}) {
         QTest::newRow(name) << static_cast<QWidget*>(AboutBox) << QString(name) << text;
     }
@@ -289,7 +288,7 @@ void TestContrast::focusRing() {
     QTRY_VERIFY(!focused->hasFocus());
     const QImage without = window->grab().toImage();
     const double change = outlineChange(withFocus, without, inWindow(focused, focused->rect()));
-    QVERIFY2(change >= readable_colours::SignContrast, qPrintable(QString::number(change)));
+    QVERIFY2(change >= contrast::SignContrast, qPrintable(QString::number(change)));
 }
 
 // With the focus in a filled list and no line selected, the current line's
@@ -311,7 +310,7 @@ void TestContrast::currentLine() {
     const QRect line = list->visualItemRect(list->item(2));
     const QRect area(list->viewport()->mapTo(Form1, line.topLeft()), line.size());
     const double change = outlineChange(withFocus, without, area.adjusted(3, 3, -3, -3));
-    QVERIFY2(change >= readable_colours::SignContrast, qPrintable(QString::number(change)));
+    QVERIFY2(change >= contrast::SignContrast, qPrintable(QString::number(change)));
 }
 
 void TestContrast::controlEdges_data() {
@@ -342,10 +341,10 @@ void TestContrast::controlEdges() {
     QVERIFY(widget != nullptr);
     const double seen = edgeContrast(window->grab().toImage(), inWindow(widget, widget->rect()));
     qInfo("%s: %.2f:1", qPrintable(name), seen);
-    if (!readable_colours::highContrast()) {
+    if (!high_contrast::inUse()) {
         QSKIP("only high-contrast themes promise control edges");
     }
-    QVERIFY2(seen >= readable_colours::SignContrast, qPrintable(QString::number(seen)));
+    QVERIFY2(seen >= contrast::SignContrast, qPrintable(QString::number(seen)));
 }
 
 void TestContrast::lookFollowsTheTheme() {

@@ -16,8 +16,9 @@
 #include <memory>
 #include <thread>
 
+#include "platform/appearance/contrast.h"
 #include "platform/appearance/desktop_settings.h"
-#include "platform/appearance/readable_colours.h"
+#include "platform/appearance/high_contrast.h"
 #include "quorvel_test_main.h"
 
 using desktop_settings::Contrast;
@@ -301,22 +302,21 @@ void TestDesktopSettings::applyingHighContrastAndASteadyCursor() {
     writeFiles(root_.path(), {"user:gtk-3.0/settings.ini=[Settings]|gtk-cursor-blink=false"});
     desktop_settings::applyTo(*qApp, desktop_settings::read());
     const QPalette palette = QApplication::palette();
-    QVERIFY(readable_colours::highContrast());
+    QVERIFY(high_contrast::inUse());
     QCOMPARE(palette.color(QPalette::Window), QColor(Qt::black));
     for (auto [text, background] : {std::pair{QPalette::WindowText, QPalette::Window},
                                     {QPalette::Text, QPalette::Base},
                                     {QPalette::ButtonText, QPalette::Button},
                                     {QPalette::HighlightedText, QPalette::Highlight}}) {
-        QVERIFY(readable_colours::contrastRatio(palette.color(text), palette.color(background)) >=
-                readable_colours::HighContrastText);
+        QVERIFY(contrast::contrastRatio(palette.color(text), palette.color(background)) >=
+                contrast::HighContrastText);
     }
     // The selection stands out from the unselected lines.
-    QVERIFY(readable_colours::contrastRatio(palette.color(QPalette::Highlight),
-                                            palette.color(QPalette::Base)) >=
-            readable_colours::SignContrast);
+    QVERIFY(contrast::contrastRatio(palette.color(QPalette::Highlight),
+                                    palette.color(QPalette::Base)) >= contrast::SignContrast);
     QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), 0);
     QApplication::setPalette(before);
-    readable_colours::setHighContrast(false);
+    high_contrast::setInUse(false);
     QGuiApplication::styleHints()->setCursorFlashTime(flash);
 }
 

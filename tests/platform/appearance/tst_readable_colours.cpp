@@ -6,10 +6,11 @@
 
 #include <memory>
 
+#include "platform/appearance/contrast.h"
 #include "platform/appearance/readable_colours.h"
 #include "quorvel_test_main.h"
 
-using readable_colours::contrastRatio;
+using contrast::contrastRatio;
 
 namespace {
 
@@ -124,7 +125,7 @@ void TestReadableColours::withContrast() {
     QFETCH(QColor, background);
     QFETCH(double, goal);
     QFETCH(bool, unchanged);
-    const QColor result = readable_colours::withContrast(colour, background, goal);
+    const QColor result = contrast::withContrast(colour, background, goal);
     QVERIFY2(contrastRatio(result, background) >= goal, qPrintable(result.name()));
     if (unchanged) {
         QCOMPARE(result, colour);
@@ -165,7 +166,7 @@ void TestReadableColours::withContrastToAll() {
     QFETCH(QList<QColor>, backgrounds);
     QFETCH(double, goal);
     QFETCH(bool, reachable);
-    const QColor result = readable_colours::withContrastToAll(colour, backgrounds, goal);
+    const QColor result = contrast::withContrastToAll(colour, backgrounds, goal);
     const auto least = [&backgrounds](const QColor& tried) {
         double smallest = 21;
         for (const QColor& background : backgrounds) {
