@@ -2,17 +2,9 @@
 // around the current line of a list; and, under a high-contrast theme, where each control is.
 #pragma once
 
-#include <QColor>
-#include <QList>
-
 class QApplication;
 
 namespace visible_focus {
-
-// The colour of a focus sign: the theme's highlight colour, lighter or
-// darker just enough to stand out by contrast::SignContrast from
-// every colour next to it.
-QColor signColour(const QColor& highlight, const QList<QColor>& neighbours);
 
 // From now on the focused control of every window of `application` has a
 // ring around it, in the margin just outside the control, while its window
