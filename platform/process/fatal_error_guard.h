@@ -37,7 +37,7 @@ class FatalErrorGuard {
     static void handleMessage(QtMsgType type, const QMessageLogContext& context,
                               const QString& text);
     void handle(QtMsgType type, const QMessageLogContext& context, const QString& text);
-    QString startupFailure(const QString& fatal) const;
+    QString startUpFailure(const QString& fatal) const;
 
     static FatalErrorGuard* current_;
     FatalErrorGuard* outer_;
