@@ -5,9 +5,9 @@
 
 namespace stack_limit {
 
-// fontconfig's parser, PCRE2 and Qt's layouts recurse deeply: the windows
-// were seen to work with 96 KiB of stack and to crash with 64 KiB. This
-// leaves room for desktop themes, input methods and accessibility.
+// fontconfig's parser, PCRE2 and Qt's layouts recurse deeply; this is
+// several times what the windows were seen to need, leaving room for desktop
+// themes, input methods and accessibility.
 inline constexpr long MinimumKiB = 512;
 
 // Raises the soft stack limit to MinimumKiB when it is lower and the hard

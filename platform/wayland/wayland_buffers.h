@@ -6,10 +6,10 @@ namespace wayland_buffers {
 // Call before the application object exists. Qt 6.4's Wayland plugin draws
 // a raster window into shared-memory buffers, but it decides whether it may
 // draw title bars by asking its buffer integration, and its only one starts
-// EGL to answer (Mesa's driver and LLVM: about half the start-up time and
-// 50 MB). This picks the program's own integration instead, a plugin in the
-// program's plugin folder: it answers that title bars may be drawn and
-// starts nothing. Every window of the program is raster, so nothing else
+// EGL to answer, loading Mesa's driver and LLVM at a large cost in start-up
+// time and memory. This picks the program's own integration instead, a
+// plugin in the program's plugin folder: it answers that title bars may be
+// drawn and starts nothing. Every window of the program is raster, so nothing else
 // changes, on a GPU machine neither. Left to Qt's own: a buffer integration
 // the user chose, OpenGL-drawn widgets asked for with QT_WIDGETS_RHI, a Qt
 // other than the one the program was built with (whose Wayland plugin may

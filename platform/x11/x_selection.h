@@ -23,8 +23,8 @@ struct Text {
 
 // Qt's X11 plugin waits five seconds for each answer a selection's owner
 // owes it, blocking the whole program, and takes any amount of text it is
-// given (the paste of a 200 MB selection held 600 MB). These ask on a
-// connection of their own instead, which the program can leave at any time.
+// given, holding several times its size. These ask on a connection of their
+// own instead, which the program can leave at any time.
 // `selection` names it: "CLIPBOARD", "PRIMARY" or "XdndSelection".
 
 // Reads the selection as text, stopping at the deadline or after `maxBytes`.
