@@ -26,6 +26,37 @@ QScreen* screenAtPixel(const QPoint& pixel) {
     return QGuiApplication::primaryScreen();
 }
 
+// Qt's global coordinates, in device-independent pixels, in the pixels of
+// the screen that holds them, and back. A screen's origin is the same in
+// both; from there device-independent pixels count devicePixelRatio() of
+// the screen's pixels each.
+QRect toScreenPixels(const QRect& rect) {
+    QScreen* screen = QGuiApplication::screenAt(rect.center());
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen == nullptr || !rect.isValid()) {
+        return rect;
+    }
+    const qreal factor = screen->devicePixelRatio();
+    const QPointF origin = screen->geometry().topLeft();
+    const auto pixel = [&](const QPointF& point) {
+        return (origin + (point - origin) * factor).toPoint();
+    };
+    const QPoint topLeft = pixel(rect.topLeft());
+    const QPoint end = pixel(QPointF(rect.x() + rect.width(), rect.y() + rect.height()));
+    return QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y()));
+}
+
+QPoint fromScreenPixels(const QPoint& point) {
+    QScreen* screen = screenAtPixel(point);
+    if (screen == nullptr) {
+        return point;
+    }
+    const QPointF origin = screen->geometry().topLeft();
+    return (origin + (QPointF(point) - origin) / screen->devicePixelRatio()).toPoint();
+}
+
 QAccessibleInterface* inScreenPixels(QAccessibleInterface* found);
 
 // An interface as Qt or the program made it, passed on with every place in
@@ -370,33 +401,6 @@ QAccessibleInterface* wrappedInterface(const QString&, QObject* object) {
 }
 
 }  // namespace
-
-QRect toScreenPixels(const QRect& rect) {
-    QScreen* screen = QGuiApplication::screenAt(rect.center());
-    if (screen == nullptr) {
-        screen = QGuiApplication::primaryScreen();
-    }
-    if (screen == nullptr || !rect.isValid()) {
-        return rect;
-    }
-    const qreal factor = screen->devicePixelRatio();
-    const QPointF origin = screen->geometry().topLeft();
-    const auto pixel = [&](const QPointF& point) {
-        return (origin + (point - origin) * factor).toPoint();
-    };
-    const QPoint topLeft = pixel(rect.topLeft());
-    const QPoint end = pixel(QPointF(rect.x() + rect.width(), rect.y() + rect.height()));
-    return QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y()));
-}
-
-QPoint fromScreenPixels(const QPoint& point) {
-    QScreen* screen = screenAtPixel(point);
-    if (screen == nullptr) {
-        return point;
-    }
-    const QPointF origin = screen->geometry().topLeft();
-    return (origin + (QPointF(point) - origin) / screen->devicePixelRatio()).toPoint();
-}
 
 void install() {
     static const bool installed = [] {

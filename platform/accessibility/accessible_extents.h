@@ -1,17 +1,7 @@
 // Places told to assistive technology in the screen's pixels, at any scale factor.
 #pragma once
 
-#include <QPoint>
-#include <QRect>
-
 namespace accessible_extents {
-
-// Qt's global coordinates, in device-independent pixels, in the pixels of
-// the screen that holds them, and back. A screen's origin is the same in
-// both; from there device-independent pixels count devicePixelRatio() of
-// the screen's pixels each.
-QRect toScreenPixels(const QRect& rect);
-QPoint fromScreenPixels(const QPoint& point);
 
 // Qt 6.4's AT-SPI bridge hands on every interface's rect() as it is, so at
 // a scale factor other than 1 screen readers and magnifiers are told
@@ -19,8 +9,8 @@ QPoint fromScreenPixels(const QPoint& point);
 // every widget's accessible interface, whoever made it, is wrapped in one
 // that reports its place and its text's characters in the screen's pixels
 // and finds the character at a point given in them, and so are the items
-// of lists; everything else is passed on unchanged. Install it after any other accessibility
-// factory (it must be asked first); once is enough.
+// of lists; everything else is passed on unchanged. Install it after any
+// other accessibility factory (it must be asked first); once is enough.
 void install();
 
 }  // namespace accessible_extents
