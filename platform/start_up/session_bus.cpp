@@ -11,11 +11,6 @@
 namespace session_bus {
 namespace {
 
-bool isSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-}
-
 // A D-Bus address value escapes every byte outside a small safe set as %XX.
 // ASCII's letters and digits, whatever the locale says a letter is.
 bool isSafeInAddress(char c) {
@@ -39,13 +34,14 @@ QByteArray escapedForDBus(const QByteArray& value) {
 }  // namespace
 
 void useOnlyTheUsers() {
-    if (isSet("DBUS_SESSION_BUS_ADDRESS")) {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
         return;
     }
     // Where libdbus itself looks first; it would then fall back on starting a bus.
-    const QByteArray runtime = isSet("XDG_RUNTIME_DIR")
-                                   ? QByteArray(std::getenv("XDG_RUNTIME_DIR"))
-                                   : "/run/user/" + QByteArray::number(getuid());
+    QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty()) {
+        runtime = "/run/user/" + QByteArray::number(getuid());
+    }
     const QByteArray address = "unix:path=" + escapedForDBus(runtime + "/bus");
     setenv("DBUS_SESSION_BUS_ADDRESS", address.constData(), 1);
 }
