@@ -35,9 +35,10 @@ BENCHMARK(BM_EvaluateAllChoices);
 void BM_CollectResults(benchmark::State& state) {
     const auto lo = static_cast<std::int32_t>(state.range(0));
     const auto hi = static_cast<std::int32_t>(state.range(1));
-    puzzle::UserLineCollator();  // made once per process; not part of a call
+    // Made once per process, as the program keeps it; not part of a call.
+    const puzzle::LineCollator& collator = puzzle::KeptLineCollator("");
     for (auto _ : state) {
-        benchmark::DoNotOptimize(puzzle::CollectResults(lo, hi));
+        benchmark::DoNotOptimize(puzzle::CollectResults(lo, hi, collator));
     }
 }
 BENCHMARK(BM_CollectResults)

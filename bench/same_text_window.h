@@ -12,7 +12,9 @@
 #include <string>
 #include <utility>
 
+#include "puzzle/collation.h"
 #include "puzzle/result_listing.h"
+#include "ui/collation_locale.h"
 
 class SameTextWindow : public QWidget {
   public:
@@ -50,8 +52,9 @@ class SameTextWindow : public QWidget {
     static const QStringList& allLines() {
         static const QStringList lines = [] {
             QStringList made;
-            for (const std::string& line :
-                 puzzle::CollectResults(puzzle::AllResultsLo, puzzle::AllResultsHi)) {
+            for (const std::string& line : puzzle::CollectResults(
+                     puzzle::AllResultsLo, puzzle::AllResultsHi,
+                     puzzle::KeptLineCollator(collation_locale::fromEnvironment()))) {
                 made << QString::fromStdString(line);
             }
             return made;

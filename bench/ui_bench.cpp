@@ -14,6 +14,7 @@
 #include "quorvel_test_main.h"
 #include "same_text_window.h"
 #include "ui/U_About.h"
+#include "ui/collation_locale.h"
 #include "ui/list_box.h"
 
 namespace {
@@ -103,7 +104,7 @@ class UiBench : public QObject {
     }
 
     void makeCollator() {
-        QBENCHMARK { puzzle::LineCollator collator(puzzle::CollationLocaleIdFromEnvironment()); }
+        QBENCHMARK { puzzle::LineCollator collator(collation_locale::fromEnvironment()); }
     }
 };
 

@@ -6,7 +6,8 @@
 #include <unicode/stringpiece.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <map>
+#include <mutex>
 
 namespace puzzle {
 namespace {
@@ -58,10 +59,6 @@ std::string CollationLocaleId(const char* lc_all, const char* lc_collate, const 
     return {};
 }
 
-std::string CollationLocaleIdFromEnvironment() {
-    return CollationLocaleId(std::getenv("LC_ALL"), std::getenv("LC_COLLATE"), std::getenv("LANG"));
-}
-
 LineCollator::LineCollator(const std::string& locale_id) {
     // Keywords in the id ("en-u-kr-digit-space", "de@colNumeric=yes") can put
     // digits before spaces, weigh numbers by value or ignore spaces; only the
@@ -103,9 +100,11 @@ std::string LineCollator::LocaleName() const {
     return *valid.getName() == '\0' ? "root" : valid.getName();
 }
 
-const LineCollator& UserLineCollator() {
-    static const LineCollator collator(CollationLocaleIdFromEnvironment());
-    return collator;
+const LineCollator& KeptLineCollator(const std::string& locale_id) {
+    static std::mutex mutex;
+    static std::map<std::string, LineCollator> kept;
+    const std::lock_guard lock(mutex);
+    return kept.try_emplace(locale_id, locale_id).first->second;
 }
 
 }  // namespace puzzle

@@ -13,14 +13,12 @@ U_NAMESPACE_END
 
 namespace puzzle {
 
-// The ICU locale id for collating text in the user's locale, from the first
-// non-empty of LC_ALL, LC_COLLATE and LANG, in that order. Returns "" (ICU's
-// root collation) for C, POSIX, a missing value or one that is not a plain
-// locale name. Codeset and modifier ("de_DE.UTF-8@euro") are dropped.
+// The ICU locale id for collating text in the user's locale, given the
+// values of LC_ALL, LC_COLLATE and LANG (null when unset): the first
+// non-empty one, in that order, decides. Returns "" (ICU's root collation)
+// for C, POSIX, no value or one that is not a plain locale name. Codeset and
+// modifier ("de_DE.UTF-8@euro") are dropped.
 std::string CollationLocaleId(const char* lc_all, const char* lc_collate, const char* lang);
-
-// The same, read from this process's environment.
-std::string CollationLocaleIdFromEnvironment();
 
 // Orders lines by a locale's collation with case folded, where spaces and
 // punctuation keep their weight (so a space sorts before every digit). Lines
@@ -45,8 +43,8 @@ class LineCollator {
     std::unique_ptr<icu::Collator> collator_;
 };
 
-// The collator for the user's locale, made on first use and kept for the
-// rest of the process.
-const LineCollator& UserLineCollator();
+// The collator for `locale_id`, made on the first call with that id and kept
+// for the rest of the process, so that a listing does not load its rules again.
+const LineCollator& KeptLineCollator(const std::string& locale_id);
 
 }  // namespace puzzle

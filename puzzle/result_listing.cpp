@@ -50,8 +50,4 @@ std::vector<std::string> CollectResults(std::int32_t lo, std::int32_t hi,
     return lines;
 }
 
-std::vector<std::string> CollectResults(std::int32_t lo, std::int32_t hi) {
-    return CollectResults(lo, hi, UserLineCollator());
-}
-
 }  // namespace puzzle

@@ -30,7 +30,4 @@ std::vector<std::string> CollectUnsortedResults(std::int32_t lo, std::int32_t hi
 std::vector<std::string> CollectResults(std::int32_t lo, std::int32_t hi,
                                         const LineCollator& collator);
 
-// The same, sorted in the user's collation (UserLineCollator).
-std::vector<std::string> CollectResults(std::int32_t lo, std::int32_t hi);
-
 }  // namespace puzzle

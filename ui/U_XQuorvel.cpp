@@ -6,12 +6,14 @@
 #include <QShortcut>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/appearance/readable_colours.h"
 #include "platform/application/application.h"
 #include "platform/application/first_frame.h"
 #include "platform/windows/window_frame.h"
+#include "puzzle/collation.h"
 #include "puzzle/result_listing.h"
 #include "ui/U_About.h"
 #include "ui/accessible_interfaces.h"
@@ -22,8 +24,11 @@
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), announcer_(new Announcer(this)) {
+TForm1::TForm1(std::string collationLocale, QWidget* parent)
+    : QWidget(parent),
+      collationLocale_(std::move(collationLocale)),
+      ui(std::make_unique<Ui::TForm1>()),
+      announcer_(new Announcer(this)) {
     installAccessibleInterfaces();
     useLayoutFont();
     ui->setupUi(this);
@@ -64,7 +69,8 @@ void TForm1::AboutBtnClick() {
 }
 
 void TForm1::ShowResults(std::int32_t lo, std::int32_t hi) {
-    const std::vector<std::string> results = puzzle::CollectResults(lo, hi);
+    const std::vector<std::string> results =
+        puzzle::CollectResults(lo, hi, puzzle::KeptLineCollator(collationLocale_));
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(results.size()));
     for (const std::string& line : results) {

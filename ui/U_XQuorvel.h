@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace Ui {
 class TForm1;
@@ -19,7 +20,9 @@ class TForm1 : public QWidget {
     // The top-left corner of the window's frame as laid out.
     static constexpr QPoint LaidOutPlace{339, 209};
 
-    explicit TForm1(QWidget* parent = nullptr);
+    // The result lines are sorted in the collation of `collationLocale`, an
+    // ICU locale id ("" for the root collation).
+    explicit TForm1(std::string collationLocale, QWidget* parent = nullptr);
     ~TForm1() override;
 
   public slots:
@@ -31,6 +34,7 @@ class TForm1 : public QWidget {
     // Replaces the result list with the lines for X from lo to hi.
     void ShowResults(std::int32_t lo, std::int32_t hi);
 
+    std::string collationLocale_;
     std::unique_ptr<Ui::TForm1> ui;
     // Tells screen-reader users how many lines a listing brought.
     Announcer* announcer_;

@@ -18,6 +18,7 @@
 #include "platform/wayland/wayland_buffers.h"
 #include "ui/U_About.h"
 #include "ui/U_XQuorvel.h"
+#include "ui/collation_locale.h"
 #include "ui/command_line.h"
 
 namespace {
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
     desktop_settings::applyTo(application, desktop);
     application.setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
     const InputMethodFallback inputMethodFallback;
-    application.createForm(Form1);
+    application.createForm(Form1, collation_locale::fromEnvironment());
     application.createForm(AboutBox);
     guard.started();
     const int status = application.run();

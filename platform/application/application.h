@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/application/escaped_exception.h"
@@ -17,11 +18,12 @@ class Application : public QApplication {
     Application(int& argc, char** argv);
     ~Application() override;
 
-    // Creates a window the application owns until it is destroyed, and sets
-    // the caller's reference to it. The first window created is the main one.
-    template <typename Form>
-    void createForm(Form*& reference) {
-        auto form = std::make_unique<Form>();
+    // Creates a window, from `arguments`, that the application owns until it
+    // is destroyed, and sets the caller's reference to it. The first window
+    // created is the main one.
+    template <typename Form, typename... Arguments>
+    void createForm(Form*& reference, Arguments&&... arguments) {
+        auto form = std::make_unique<Form>(std::forward<Arguments>(arguments)...);
         reference = form.get();
         adopt(std::move(form));
     }

@@ -7,12 +7,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
-#include <optional>
+#include <map>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "puzzle/result_listing.h"
@@ -165,15 +163,14 @@ TEST(Collation, NoLocaleOrKeywordBreaksTheOrder) {
 }
 
 // What each locale setting of CTest's list (tests/hostile_locales.cmake:
-// users' machines and hostile ones) makes of the listing: the collation the
-// environment chooses, the known lines for 0 to 9, and ascending order of X.
-// The settings are made in this process, one after the other, on an
-// environment without LC_ALL, LC_COLLATE and LANG, and then undone.
+// users' machines and hostile ones) makes of the listing: the collation its
+// values of LC_ALL, LC_COLLATE and LANG choose, the known lines for 0 to 9,
+// and ascending order of X.
 TEST(Collation, EachLocaleSettingChoosesItsCollation) {
     struct Setting {
         std::string name;
         std::string collation;
-        std::vector<std::pair<std::string, std::string>> variables;
+        std::map<std::string, std::string> variables;
     };
     std::ifstream list(QUORVEL_HOSTILE_LOCALES, std::ios::binary);
     std::vector<Setting> settings;
@@ -184,38 +181,37 @@ TEST(Collation, EachLocaleSettingChoosesItsCollation) {
         std::getline(fields, setting.collation, '|');
         for (std::string variable; std::getline(fields, variable, ' ');) {
             const std::size_t equals = variable.find('=');
-            setting.variables.emplace_back(variable.substr(0, equals), variable.substr(equals + 1));
+            setting.variables[variable.substr(0, equals)] = variable.substr(equals + 1);
         }
         settings.push_back(setting);
     }
     ASSERT_GE(settings.size(), 20u) << "read from " << QUORVEL_HOSTILE_LOCALES;
 
-    const char* const names[] = {"LC_ALL", "LC_COLLATE", "LANG"};
-    std::vector<std::optional<std::string>> saved;
-    for (const char* name : names) {
-        const char* value = std::getenv(name);
-        saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
-    }
     const std::vector<std::string> zero_to_nine(ZeroToNineLines.begin(), ZeroToNineLines.end());
     for (const Setting& setting : settings) {
-        for (const char* name : names) {
-            unsetenv(name);
-        }
-        for (const auto& [name, value] : setting.variables) {
-            setenv(name.c_str(), value.c_str(), 1);
-        }
-        const LineCollator collator(puzzle::CollationLocaleIdFromEnvironment());
+        const auto value = [&setting](const char* name) {
+            const auto found = setting.variables.find(name);
+            return found == setting.variables.end() ? nullptr : found->second.c_str();
+        };
+        const LineCollator collator(
+            puzzle::CollationLocaleId(value("LC_ALL"), value("LC_COLLATE"), value("LANG")));
         EXPECT_EQ(collator.LocaleName(), setting.collation) << setting.name;
         EXPECT_EQ(puzzle::CollectResults(0, 9, collator), zero_to_nine) << setting.name;
         EXPECT_TRUE(OrdersResultLinesByValue(collator)) << setting.name;
     }
-    for (std::size_t i = 0; i < saved.size(); ++i) {
-        if (saved[i]) {
-            setenv(names[i], saved[i]->c_str(), 1);
-        } else {
-            unsetenv(names[i]);
-        }
-    }
+}
+
+// The collator kept for a name is made once, for that name: en_US_POSIX
+// orders lines of equal value unlike root ("3 = 9 - 3 * 2 * 1" first).
+TEST(Collation, KeptCollatorIsMadeOnceForItsName) {
+    const LineCollator& posix = puzzle::KeptLineCollator("en_US_POSIX");
+    const LineCollator& root = puzzle::KeptLineCollator("");
+    EXPECT_EQ(&puzzle::KeptLineCollator("en_US_POSIX"), &posix);
+    EXPECT_EQ(&puzzle::KeptLineCollator(""), &root);
+    EXPECT_EQ(posix.LocaleName(), "en_US_POSIX");
+    EXPECT_EQ(root.LocaleName(), "root");
+    EXPECT_EQ(puzzle::CollectResults(3, 3, posix).front(), "   3 = 9 - 3 * 2 * 1 ");
+    EXPECT_EQ(puzzle::CollectResults(3, 3, root).front(), "   3 = 9 - 3 - 2 - 1 ");
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <map>
 #include <set>
@@ -132,26 +131,6 @@ TEST(ResultListing, WideValuesAreWrittenInFull) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(puzzle::FormatResultLine(c.value, 1, 2, 3), c.line);
-    }
-}
-
-// CollectResults(lo, hi) sorts in the collation of the process's
-// environment, made once. CTest runs this with no locale set, and again in a
-// process of its own under en_US_POSIX, which orders lines of equal value
-// unlike root ("3 = 9 - 3 * 2 * 1" first); it names the collation to expect.
-TEST(ResultListing, SortsInTheUsersCollation) {
-    const char* expected = std::getenv("QUORVEL_EXPECTED_COLLATION");
-    if (expected == nullptr) {
-        GTEST_SKIP() << "QUORVEL_EXPECTED_COLLATION is not set; CTest sets it";
-    }
-    EXPECT_EQ(puzzle::UserLineCollator().LocaleName(), expected);
-    const Lines lines = CollectResults(puzzle::ZeroToNineLo, puzzle::ZeroToNineHi);
-    EXPECT_EQ(lines,
-              CollectResults(puzzle::ZeroToNineLo, puzzle::ZeroToNineHi, LineCollator(expected)));
-    if (std::string(expected) != "root") {
-        const Lines rootOrder(ZeroToNineLines.begin(), ZeroToNineLines.end());
-        EXPECT_NE(lines, rootOrder) << "a collation that orders equal values as root does "
-                                       "cannot show which collator was used";
     }
 }
 

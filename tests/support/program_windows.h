@@ -8,6 +8,7 @@
 #include "platform/application/application.h"
 #include "ui/U_About.h"
 #include "ui/U_XQuorvel.h"
+#include "ui/collation_locale.h"
 
 // The focus ring and the desktop's preferences as start-up applies them,
 // then the main window, then the hidden About box, both owned by the
@@ -17,7 +18,7 @@ inline bool createProgramWindows() {
     auto* application = static_cast<Application*>(qApp);
     visible_focus::install(*application);
     desktop_settings::applyTo(*application, desktop_settings::read());
-    application->createForm(Form1);
+    application->createForm(Form1, collation_locale::fromEnvironment());
     application->createForm(AboutBox);
     Form1->show();
     return QTest::qWaitForWindowExposed(Form1) &&

@@ -123,7 +123,7 @@ void TestAboutBox::initTestCase() {
     // As start-up makes them: the box exists, hidden, before the main window
     // is shown, but does its set-up only once the main window has painted.
     auto* application = static_cast<Application*>(qApp);
-    application->createForm(Form1);
+    application->createForm(Form1, collation_locale::fromEnvironment());
     application->createForm(AboutBox);
     QVERIFY(!AboutBox->isVisible());
     QVERIFY(!AboutBox->isBuilt());

@@ -17,9 +17,12 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <string>
 #include <string_view>
 
 #include "program_windows.h"
+#include "puzzle/collation.h"
+#include "puzzle/result_listing.h"
 #include "quorvel_test_main.h"
 #include "ui/list_box.h"
 #include "zero_to_nine_lines.h"
@@ -122,6 +125,8 @@ class TestMainWindow : public QObject {
     void listingButtons_data();
     void listingButtons();
     void clicksReplaceTheList();
+    void sortsInTheEnvironmentsCollation_data();
+    void sortsInTheEnvironmentsCollation();
     void aListingClickPaintsTheListOnce_data();
     void aListingClickPaintsTheListOnce();
     void editingTheStatementChangesNoResult();
@@ -293,6 +298,59 @@ void TestMainWindow::clicksReplaceTheList() {
     QCOMPARE(list()->verticalScrollBar()->value(), 0);
 }
 
+void TestMainWindow::sortsInTheEnvironmentsCollation_data() {
+    QTest::addColumn<QByteArray>("lcAll");
+    QTest::addColumn<QByteArray>("lcCollate");
+    QTest::addColumn<QByteArray>("lang");
+    QTest::addColumn<QString>("collation");
+    // en_US_POSIX orders the operators by their codes, root does not: the
+    // first of the lines for 3 tells them apart.
+    QTest::addColumn<QString>("firstThree");
+    const QString root = QStringLiteral("   3 = 9 - 3 - 2 - 1 ");
+    const QString posix = QStringLiteral("   3 = 9 - 3 * 2 * 1 ");
+    QTest::newRow("none set") << QByteArray() << QByteArray() << QByteArray() << "" << root;
+    QTest::newRow("LANG alone") << QByteArray() << QByteArray() << QByteArray("en_US_POSIX")
+                                << "en_US_POSIX" << posix;
+    QTest::newRow("LC_COLLATE before LANG")
+        << QByteArray() << QByteArray("en_US_POSIX") << QByteArray("C") << "en_US_POSIX" << posix;
+    QTest::newRow("LC_ALL before LC_COLLATE")
+        << QByteArray("C") << QByteArray("en_US_POSIX") << QByteArray("en_US_POSIX") << "" << root;
+}
+
+// The start-up reads the locale from the environment, in the order the C
+// library gives the variables, and the window sorts in its collation.
+void TestMainWindow::sortsInTheEnvironmentsCollation() {
+    QFETCH(QByteArray, lcAll);
+    QFETCH(QByteArray, lcCollate);
+    QFETCH(QByteArray, lang);
+    QFETCH(QString, collation);
+    QFETCH(QString, firstThree);
+    const auto setOrUnset = [](const char* name, const QByteArray& value) {
+        return value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    };
+    const char* const names[] = {"LC_ALL", "LC_COLLATE", "LANG"};
+    const QByteArray values[] = {lcAll, lcCollate, lang};
+    QByteArray saved[3];
+    for (int i = 0; i < 3; ++i) {
+        saved[i] = qgetenv(names[i]);
+        setOrUnset(names[i], values[i]);
+    }
+    TForm1 window(collation_locale::fromEnvironment());
+    for (int i = 0; i < 3; ++i) {
+        setOrUnset(names[i], saved[i]);
+    }
+    control<QPushButton>(&window, "OneNineBtn")->click();
+    const QStringList shown = control<ListBox>(&window, "ListBox1")->lines();
+    QCOMPARE(shown.size(), 25);
+    QCOMPARE(shown.at(5), firstThree);
+    QStringList expected;
+    for (const std::string& line :
+         puzzle::CollectResults(0, 9, puzzle::LineCollator(collation.toStdString()))) {
+        expected << QString::fromStdString(line);
+    }
+    QCOMPARE(shown, expected);
+}
+
 void TestMainWindow::aListingClickPaintsTheListOnce_data() {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("button");
@@ -367,7 +425,7 @@ void TestMainWindow::ctrlWClosesTheWindow_data() {
 
 void TestMainWindow::ctrlWClosesTheWindow() {
     QFETCH(QString, focus);
-    TForm1 window;
+    TForm1 window(collation_locale::fromEnvironment());
     QWidget* control = showWithFocusOn(window, focus);
     QVERIFY(control != nullptr);
     QTest::keyClick(control, Qt::Key_W, Qt::ControlModifier);
@@ -378,7 +436,7 @@ void TestMainWindow::ctrlQQuits_data() { ctrlWClosesTheWindow_data(); }
 
 void TestMainWindow::ctrlQQuits() {
     QFETCH(QString, focus);
-    TForm1 window;
+    TForm1 window(collation_locale::fromEnvironment());
     QWidget* control = showWithFocusOn(window, focus);
     QVERIFY(control != nullptr);
     // Quitting ends the event loop with status 0; status 2 if it never does.
