@@ -12,11 +12,15 @@ if [[ ! $compositor =~ ^(mutter|kwin)$ || ! $platform =~ ^(wayland|xwayland)$ ||
     echo "usage: $0 mutter|kwin wayland|xwayland PATH-TO-XQuorvel" >&2
     exit 2
 fi
-program=$(readlink -f "$3")
+if ! program=$(readlink -f "$3") || [[ ! -f $program || ! -x $program ]]; then
+    echo "FAIL: no program to run at $3" >&2
+    exit 1
+fi
 here=$(dirname "$(readlink -f "$0")")
 # shellcheck source=../support/nested_compositor.sh source-path=SCRIPTDIR
 source "$here/../support/nested_compositor.sh"
-enter_private_session --own-tmp "$@"
+# The program's plugins are beside it, in the folder above its own.
+enter_private_session --own-tmp --keep "$(dirname "$(dirname "$program")")" -- "$@"
 # shellcheck source=../support/x_server.sh source-path=SCRIPTDIR
 source "$here/../support/x_server.sh"
 python=/usr/bin/python3

@@ -17,13 +17,27 @@ output_size=1024x768
 # Runs the calling script again inside a private session bus (and with
 # --own-tmp also in a mount and network namespace of its own with an empty
 # /tmp), unless it already runs there; call it first, with the script's
-# arguments. X servers take their sockets in /tmp/.X11-unix and, abstract,
-# in the network namespace, and write their keymaps in /var/lib/xkb: an
-# Xwayland that wants display :0 meets nothing else there. Nothing in that
-# /tmp outlives the test.
+# arguments after "--". X servers take their sockets in /tmp/.X11-unix and,
+# abstract, in the network namespace, and write their keymaps in
+# /var/lib/xkb: an Xwayland that wants display :0 meets nothing else there.
+# Nothing in that /tmp outlives the test. The folders the test reads stay
+# where they are: the calling script's tests folder, and each --keep FOLDER
+# (the program's, say), also when they lie under /tmp.
+# Usage: enter_private_session [--own-tmp [--keep FOLDER]...] -- SCRIPT-ARGUMENTS...
 enter_private_session() {
+    local own_tmp='' keep=()
     if [[ $1 == --own-tmp ]]; then
+        own_tmp=yes
         shift
+        while [[ $1 == --keep ]]; do
+            keep+=("$(readlink -f "$2")")
+            shift 2
+        done
+    fi
+    [[ $1 == -- ]] || { echo "usage: enter_private_session [--own-tmp [--keep FOLDER]...] -- ARGUMENTS..." >&2; exit 2; }
+    shift
+    keep+=("$(dirname "$(dirname "$(readlink -f "$0")")")")
+    if [[ -n $own_tmp ]]; then
         if [[ -z ${QUORVEL_OWN_TMP:-} ]]; then
             local as_root=() refused
             [[ $(id -u) -eq 0 ]] || as_root=(--map-root-user)
@@ -36,10 +50,7 @@ enter_private_session() {
             exec env QUORVEL_OWN_TMP=mount unshare "${as_root[@]}" --mount --net -- "$0" "$@"
         fi
         if [[ $QUORVEL_OWN_TMP == mount ]]; then
-            if ! mount -t tmpfs -o mode=1777 tmpfs /tmp; then
-                echo "FAIL: could not mount a /tmp of the test's own" >&2
-                exit 1
-            fi
+            mount_own_tmp "${keep[@]}"
             # X servers also write their keymap, compiled, as
             # /var/lib/xkb/server-DISPLAY.xkm: the same display number in
             # another test's namespace would overwrite it while it is read.
@@ -55,6 +66,37 @@ enter_private_session() {
             { echo "SKIP: dbus-run-session is not installed (scripts/install-deps.sh --test installs dbus-daemon)"; exit 77; }
         exec env QUORVEL_PRIVATE_SESSION=yes dbus-run-session -- "$0" "$@"
     fi
+}
+
+# Puts an empty tmpfs on /tmp, with each FOLDER given that lies under /tmp
+# bound in at its own path: the new /tmp is made aside, in the old one, and
+# then moved over it. A folder the test needs and cannot see would make it
+# fail at its first step without saying why, so that is said here.
+# Usage: mount_own_tmp FOLDER...
+mount_own_tmp() {
+    local own folder inside
+    if ! own=$(mktemp -d /tmp/quorvel-own-tmp.XXXXXX) || ! mount -t tmpfs -o mode=1777 tmpfs "$own"; then
+        echo "FAIL: could not mount a /tmp of the test's own" >&2
+        exit 1
+    fi
+    for folder in "$@"; do
+        [[ -d $folder ]] || { echo "FAIL: the test needs $folder, which is not there" >&2; exit 1; }
+        [[ $folder == /tmp/* ]] || continue
+        inside=$own/${folder#/tmp/}
+        if ! mkdir -p "$inside" || ! mount --bind "$folder" "$inside"; then
+            echo "FAIL: could not keep $folder in the test's own /tmp" >&2
+            exit 1
+        fi
+    done
+    # From inside the old /tmp, which then still holds the empty folder the
+    # new one was made in, once it is no longer a mount point.
+    if ! (cd /tmp && mount --move "$own" /tmp && rmdir "${own#/tmp/}"); then
+        echo "FAIL: could not put the test's own /tmp in place" >&2
+        exit 1
+    fi
+    for folder in "$@"; do
+        [[ -d $folder ]] || { echo "FAIL: $folder is gone in the test's own /tmp" >&2; exit 1; }
+    done
 }
 
 # Starts a compositor on DISPLAY, with a runtime folder and home of its own,
