@@ -19,6 +19,16 @@ using contrast::contrastRatio;
 
 namespace {
 
+// WCAG 2.1's goals, stated here rather than read from the code under test:
+// text 4.5:1 and large text 3:1 (1.4.3), 7:1 and 4.5:1 under a high-contrast
+// theme (the enhanced level, 1.4.6), and 3:1 for a sign that is not text,
+// such as a focus ring (1.4.11).
+constexpr double TextGoal = 4.5;
+constexpr double LargeTextGoal = 3.0;
+constexpr double HighContrastTextGoal = 7.0;
+constexpr double HighContrastLargeTextGoal = 4.5;
+constexpr double SignGoal = 3.0;
+
 struct Measured {
     QColor background;  // the commonest colour of the area
     QColor text;        // the colour that stands out most from it
@@ -75,9 +85,7 @@ QString describe(const Measured& seen) {
 
 bool lightTheme() { return QApplication::palette().color(QPalette::Window).lightness() > 128; }
 
-double textGoal() {
-    return high_contrast::inUse() ? contrast::HighContrastText : contrast::TextContrast;
-}
+double textGoal() { return high_contrast::inUse() ? HighContrastTextGoal : TextGoal; }
 
 // How far a control's outline, the band within three pixels of its edge,
 // differs between two images of its window: the highest contrast between
@@ -206,8 +214,8 @@ void TestContrast::everyText_data() {
         QTest::newRow(name) << static_cast<QWidget*>(Form1) << QString(name) << text;
     }
     QTest::newRow("ProductName") << static_cast<QWidget*>(AboutBox) << "ProductName"
-                                 << (high_contrast::inUse() ? contrast::HighContrastLargeText
-                                                            : contrast::LargeTextContrast);
+                                 << (high_contrast::inUse() ? HighContrastLargeTextGoal
+                                                            : LargeTextGoal);
     for (const char* name : {"Version", "Copyright", "Comments", "OKButton"}) {
         QTest::newRow(name) << static_cast<QWidget*>(AboutBox) << QString(name) << text;
     }
@@ -288,7 +296,7 @@ void TestContrast::focusRing() {
     QTRY_VERIFY(!focused->hasFocus());
     const QImage without = window->grab().toImage();
     const double change = outlineChange(withFocus, without, inWindow(focused, focused->rect()));
-    QVERIFY2(change >= contrast::SignContrast, qPrintable(QString::number(change)));
+    QVERIFY2(change >= SignGoal, qPrintable(QString::number(change)));
 }
 
 // With the focus in a filled list and no line selected, the current line's
@@ -310,7 +318,7 @@ void TestContrast::currentLine() {
     const QRect line = list->visualItemRect(list->item(2));
     const QRect area(list->viewport()->mapTo(Form1, line.topLeft()), line.size());
     const double change = outlineChange(withFocus, without, area.adjusted(3, 3, -3, -3));
-    QVERIFY2(change >= contrast::SignContrast, qPrintable(QString::number(change)));
+    QVERIFY2(change >= SignGoal, qPrintable(QString::number(change)));
 }
 
 void TestContrast::controlEdges_data() {
@@ -344,7 +352,7 @@ void TestContrast::controlEdges() {
     if (!high_contrast::inUse()) {
         QSKIP("only high-contrast themes promise control edges");
     }
-    QVERIFY2(seen >= contrast::SignContrast, qPrintable(QString::number(seen)));
+    QVERIFY2(seen >= SignGoal, qPrintable(QString::number(seen)));
 }
 
 void TestContrast::lookFollowsTheTheme() {
