@@ -28,6 +28,10 @@ TEST(Collation, LocaleIdFromEnvironmentValues) {
         const char* id;
     };
     const std::string very_long(100000, 'a');
+    // The longest name taken is 64 characters, not counting codeset and modifier.
+    const std::string longest(64, 'a');
+    const std::string longest_with_codeset = longest + ".UTF-8@euro";
+    const std::string one_too_long(65, 'a');
     const Case cases[] = {
         {nullptr, nullptr, nullptr, ""},
         {"", "", "", ""},
@@ -44,6 +48,9 @@ TEST(Collation, LocaleIdFromEnvironmentValues) {
         {"de DE", nullptr, nullptr, ""},
         {"../../etc/passwd", nullptr, nullptr, ""},
         {very_long.c_str(), nullptr, nullptr, ""},
+        {longest.c_str(), nullptr, nullptr, longest.c_str()},
+        {nullptr, nullptr, longest_with_codeset.c_str(), longest.c_str()},
+        {one_too_long.c_str(), nullptr, nullptr, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(puzzle::CollationLocaleId(c.lc_all, c.lc_collate, c.lang), c.id)

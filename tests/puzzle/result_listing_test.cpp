@@ -54,6 +54,8 @@ TEST(ResultListing, LinesPerRange) {
         {"negative only", AllResultsLo, -1, 0, {}},
         {"the largest value", 55, 55, 1, {"  55 = 9 * 3 * 2 + 1 "}},
         {"the smallest value", 0, 0, 1, {"   0 = 9 / 3 - 2 - 1 "}},
+        // Two lines, tried in the other order: the fewest that are sorted.
+        {"two lines", 9, 9, 2, {"   9 = 9 - 3 + 2 + 1 ", "   9 = 9 + 3 - 2 - 1 "}},
         {"one value, four ways", 4, 4, 4, {}},
     };
     for (const Case& c : cases) {
