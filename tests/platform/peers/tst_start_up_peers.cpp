@@ -140,32 +140,45 @@ void TestStartUpPeers::check_data() {
     QTest::addColumn<Peer::Kind>("manager");
     QTest::addColumn<Peer::Kind>("bus");
     QTest::addColumn<Peer::Kind>("display");
+    // A second address in the bus's list, tried after the first.
+    QTest::addColumn<Peer::Kind>("busAfter");
     using enum Peer::Kind;
-    QTest::newRow("none of them") << None << None << None;
-    QTest::newRow("all answer") << Live << Live << Live;
-    QTest::newRow("a silent manager beside a live bus") << Silent << Live << Live;
-    QTest::newRow("a live manager beside a silent bus") << Live << Silent << None;
-    QTest::newRow("manager and bus silent") << Silent << Silent << Live;
-    QTest::newRow("all silent") << Silent << Silent << Silent;
+    QTest::newRow("none of them") << None << None << None << None;
+    QTest::newRow("all answer") << Live << Live << Live << None;
+    QTest::newRow("a silent manager beside a live bus") << Silent << Live << Live << None;
+    QTest::newRow("a live manager beside a silent bus") << Live << Silent << None << None;
+    QTest::newRow("manager and bus silent") << Silent << Silent << Live << None;
+    QTest::newRow("all silent") << Silent << Silent << Silent << None;
+    QTest::newRow("a silent bus, then a live one") << None << Silent << None << Live;
+    QTest::newRow("a live bus, then a silent one") << None << Live << None << Silent;
+    QTest::newRow("two silent buses") << None << Silent << None << Silent;
 }
 
 void TestStartUpPeers::check() {
     QFETCH(Peer::Kind, manager);
     QFETCH(Peer::Kind, bus);
     QFETCH(Peer::Kind, display);
+    QFETCH(Peer::Kind, busAfter);
     using enum Peer::Kind;
     const QTemporaryDir folder;
     const QByteArray managerPath = QFile::encodeName(folder.filePath("manager"));
     const QByteArray busPath = QFile::encodeName(folder.filePath("bus"));
+    const QByteArray busAfterPath = QFile::encodeName(folder.filePath("bus-after"));
     const Peer managerPeer(manager, managerPath);
     const Peer busPeer(bus, busPath);
+    const Peer busAfterPeer(busAfter, busAfterPath);
     const Peer displayPeer(display);
-    QVERIFY(managerPeer.listening() && busPeer.listening() && displayPeer.listening());
+    QVERIFY(managerPeer.listening() && busPeer.listening() && busAfterPeer.listening() &&
+            displayPeer.listening());
+    // libdbus takes the first address of the list that answers.
+    const bool busLive = bus == Live || busAfter == Live;
+    const bool busSilent = !busLive && (bus == Silent || busAfter == Silent);
 
     // A second address that nothing listens on changes nothing.
     const QByteArray managerAddress =
         "local/quorvel:" + managerPath + ",unix/quorvel:" + managerPath + ".none";
-    const QByteArray busAddress = "unix:path=" + busPath;
+    const QByteArray busAddress =
+        "unix:path=" + busPath + (busAfter == None ? "" : ";unix:path=" + busAfterPath);
     const Setting managerSetting("SESSION_MANAGER",
                                  manager == None ? QByteArray() : managerAddress);
     const Setting busSetting("DBUS_SESSION_BUS_ADDRESS", bus == None ? QByteArray() : busAddress);
@@ -197,17 +210,18 @@ void TestStartUpPeers::check() {
                 "the session manager (SESSION_MANAGER=" + managerAddress +
                 ") did not answer within 1 s; going on without session management");
         }
-        if (bus == Silent) {
+        if (busSilent) {
             warnings << QString::fromLatin1("the session bus (" + busAddress +
                                             ") did not answer within 1 s; going on without it");
         }
         QCOMPARE(outcome.warnings, warnings);
         QCOMPARE(qgetenv("SESSION_MANAGER"), manager == Live ? managerAddress : QByteArray());
-        QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), bus == Live     ? busAddress
-                                                      : bus == Silent ? QByteArray("disabled:")
-                                                                      : QByteArray());
+        QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), busLive     ? busAddress
+                                                      : busSilent ? QByteArray("disabled:")
+                                                                  : QByteArray());
     }
-    const bool anySilent = manager == Silent || bus == Silent || display == Silent;
+    const bool anySilent =
+        manager == Silent || bus == Silent || busAfter == Silent || display == Silent;
     // Silent peers share one wait (two or three would take 2 s or 3 s one
     // after another), and live ones do not wait for it.
     QVERIFY2(took < (anySilent ? Within * 9 / 5 : Within / 2),
