@@ -28,6 +28,7 @@ class TestStatementEdit : public QObject {
     void pastesAreCutToTheBound();
     void dataWithoutFormatsInsertsNothing();
     void typingStopsAtTheBound();
+    void inputMethodTextIsCut_data();
     void inputMethodTextIsCut();
 };
 
@@ -107,27 +108,41 @@ void TestStatementEdit::typingStopsAtTheBound() {
     QCOMPARE(edit.length(), Max - 1);
 }
 
+// The statement's length before, the text an input method commits and how
+// much before the cursor it replaces, and what the statement then ends with.
+void TestStatementEdit::inputMethodTextIsCut_data() {
+    QTest::addColumn<qsizetype>("before");
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<int>("replaced");
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<qsizetype>("length");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("cut to the room") << Max - 2 << "xyz" << 0 << "axy" << Max << true;
+    // A character outside the BMP that does not fit whole is left out whole.
+    QTest::newRow("no half a surrogate pair")
+        << Max - 2 << QStringLiteral("x\U0001F600") << 0 << "ax" << Max - 1 << true;
+    // What it replaces makes room, as when it turns typed letters into a word.
+    QTest::newRow("replacing at the bound") << Max << "xy" << 2 << "axy" << Max << false;
+    QTest::newRow("replacing with more than fits") << Max << "xyz" << 2 << "axy" << Max << true;
+}
+
 void TestStatementEdit::inputMethodTextIsCut() {
+    QFETCH(qsizetype, before);
+    QFETCH(QString, commit);
+    QFETCH(int, replaced);
+    QFETCH(QString, ending);
+    QFETCH(qsizetype, length);
+    QFETCH(bool, told);
     StatementEdit edit;
-    edit.setPlainText(QString(Max - 2, u'a'));
+    edit.setPlainText(QString(before, u'a'));
     edit.moveCursor(QTextCursor::End);
     QSignalSpy refused(&edit, &StatementEdit::refused);
-    QInputMethodEvent commit;
-    commit.setCommitString("xyz");
-    QCoreApplication::sendEvent(&edit, &commit);
-    QCOMPARE(edit.length(), Max);
-    QVERIFY(edit.toPlainText().endsWith("axy"));
-    QCOMPARE(refused.count(), 1);
-
-    // A character outside the BMP that does not fit whole is left out whole.
-    edit.setPlainText(QString(Max - 2, u'a'));
-    edit.moveCursor(QTextCursor::End);
-    QInputMethodEvent wide;
-    wide.setCommitString(QStringLiteral("x\U0001F600"));
-    QCoreApplication::sendEvent(&edit, &wide);
-    QCOMPARE(edit.length(), Max - 1);
-    QVERIFY(edit.toPlainText().endsWith("ax"));
-    QCOMPARE(refused.count(), 2);
+    QInputMethodEvent event;
+    event.setCommitString(commit, -replaced, replaced);
+    QCoreApplication::sendEvent(&edit, &event);
+    QCOMPARE(edit.length(), length);
+    QVERIFY2(edit.toPlainText().endsWith(ending), qPrintable(edit.toPlainText().right(5)));
+    QCOMPARE(refused.count(), told ? 1 : 0);
 }
 
 QUORVEL_TEST_MAIN(TestStatementEdit)
