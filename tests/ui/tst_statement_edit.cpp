@@ -1,7 +1,11 @@
 // The statement's bound: what pastes, drops, typing and input methods may add.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include "quorvel_test_main.h"
@@ -30,6 +34,8 @@ class TestStatementEdit : public QObject {
     void typingStopsAtTheBound();
     void inputMethodTextIsCut_data();
     void inputMethodTextIsCut();
+    void pastesFromAnotherClient_data();
+    void pastesFromAnotherClient();
 };
 
 // Text already there, the paste, and what the edit must hold afterwards.
@@ -143,6 +149,63 @@ void TestStatementEdit::inputMethodTextIsCut() {
     QCOMPARE(edit.length(), length);
     QVERIFY2(edit.toPlainText().endsWith(ending), qPrintable(edit.toPlainText().right(5)));
     QCOMPARE(refused.count(), told ? 1 : 0);
+}
+
+// The statement's length before, the text another X client holds in the
+// clipboard (as UTF-8; null for a client that never hands it over), and the
+// statement's length and the notice after a paste.
+void TestStatementEdit::pastesFromAnotherClient_data() {
+    QTest::addColumn<qsizetype>("before");
+    QTest::addColumn<QByteArray>("held");
+    QTest::addColumn<qsizetype>("length");
+    QTest::addColumn<QString>("notice");
+    const QString cut =
+        QStringLiteral("The statement holds at most 10,000 characters; the rest was left out.");
+    QTest::newRow("a silent owner")
+        << qsizetype(5) << QByteArray() << qsizetype(5)
+        << "Nothing was pasted: the program holding the text did not hand it over.";
+    QTest::newRow("three bytes a character, exactly the room")
+        << Max - 10 << QStringLiteral("\u20AC").repeated(10).toUtf8() << Max << QString();
+    QTest::newRow("four bytes a character, exactly the room")
+        << Max - 10 << QStringLiteral("\U0001F600").repeated(5).toUtf8() << Max << QString();
+    QTest::newRow("three bytes a character, one over")
+        << Max - 10 << QStringLiteral("\u20AC").repeated(11).toUtf8() << Max << cut;
+}
+
+// Run on an X server (tst_statement_edit_x11), the clipboard held by
+// test_peer, whose path QUORVEL_TEST_PEER gives.
+void TestStatementEdit::pastesFromAnotherClient() {
+    QFETCH(qsizetype, before);
+    QFETCH(QByteArray, held);
+    QFETCH(qsizetype, length);
+    QFETCH(QString, notice);
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        QSKIP("needs an X server; tst_statement_edit_x11 runs it on one");
+    }
+    const QString peer = qEnvironmentVariable("QUORVEL_TEST_PEER");
+    QVERIFY2(!peer.isEmpty(), "QUORVEL_TEST_PEER names no test_peer");
+    QStringList arguments{QStringLiteral("own"), QStringLiteral("CLIPBOARD")};
+    QTemporaryFile text;
+    if (!held.isNull()) {
+        QVERIFY(text.open() && text.write(held) == held.size() && text.flush());
+        arguments << text.fileName();
+    }
+    QProcess owner;
+    owner.start(peer, arguments);
+    QVERIFY(owner.waitForReadyRead(10000));
+    QCOMPARE(owner.readLine(), QByteArray("owned\n"));
+
+    Probe edit;
+    edit.setPlainText(QString(before, u'a'));
+    edit.moveCursor(QTextCursor::End);
+    QSignalSpy refused(&edit, &StatementEdit::refused);
+    edit.insertFromMimeData(QGuiApplication::clipboard()->mimeData());
+    owner.kill();
+    owner.waitForFinished();
+    QCOMPARE(edit.length(), length);
+    QCOMPARE(edit.toPlainText(),
+             QString(before, u'a') + QString::fromUtf8(held).left(length - before));
+    QCOMPARE(refused.isEmpty() ? QString() : refused.first().first().toString(), notice);
 }
 
 QUORVEL_TEST_MAIN(TestStatementEdit)
