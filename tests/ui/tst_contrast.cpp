@@ -185,6 +185,7 @@ class TestContrast : public QObject {
     void focusRing_data();
     void focusRing();
     void currentLine();
+    void noRingOnTheSelectedLine();
     void controlEdges_data();
     void controlEdges();
     void lookFollowsTheTheme();
@@ -319,6 +320,28 @@ void TestContrast::currentLine() {
     const QRect area(list->viewport()->mapTo(Form1, line.topLeft()), line.size());
     const double change = outlineChange(withFocus, without, area.adjusted(3, 3, -3, -3));
     QVERIFY2(change >= SignGoal, qPrintable(QString::number(change)));
+}
+
+// A selected line gets no ring of its own, its selection marks it: with the
+// focus in the list it is drawn exactly as with the focus elsewhere.
+void TestContrast::noRingOnTheSelectedLine() {
+    Form1->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form1));
+    auto* list = control<ListBox>(Form1, "ListBox1");
+    QVERIFY(list->count() > 0);
+    control<QWidget>(Form1, "AboutBtn")->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(!list->hasFocus());
+    list->setCurrentRow(2);
+    QVERIFY(list->item(2)->isSelected());
+    const QImage unfocused = Form1->grab().toImage();
+    list->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(list->hasFocus());
+    const QImage focused = Form1->grab().toImage();
+    list->clearSelection();
+    const QRect line = list->visualItemRect(list->item(2));
+    const qreal ratio = focused.devicePixelRatio();
+    const QRect pixels(list->viewport()->mapTo(Form1, line.topLeft()) * ratio, line.size() * ratio);
+    QCOMPARE(focused.copy(pixels), unfocused.copy(pixels));
 }
 
 void TestContrast::controlEdges_data() {
