@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QFrame>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryFile>
@@ -265,13 +266,14 @@ void TestAboutBox::mainWindowUnchangedAfterwards() {
 
 void TestAboutBox::pictureIsSqueezedIntoItsFrame() {
     auto* icon = control<QLabel>(AboutBox, "ProgramIcon");
-    // Decoded at the smallest scale that still fills the frame at this
-    // screen's pixel ratio, then squeezed into it.
-    const qreal ratio = icon->devicePixelRatioF();
-    const QSize needed = QSize(65, 81) * ratio;
-    const QSize decoded = icon->pixmap().size();
-    QVERIFY(decoded.width() >= needed.width() && decoded.height() >= needed.height());
-    QVERIFY(decoded.width() < 2 * needed.width() && decoded.height() < 2 * needed.height());
+    // The 358 x 480 picture is decoded at the smallest of its full size, a
+    // half, a quarter and an eighth that still fills the 65 x 81 frame on
+    // the sharpest screen: a quarter at 1x, a half at 2x (CTest runs this at
+    // 1x and, as tst_about_box_at_2x, at 2x).
+    const qreal ratio = qApp->devicePixelRatio();
+    const QMap<qreal, QSize> decodedAt{{1, QSize(90, 120)}, {2, QSize(179, 240)}};
+    QVERIFY2(decodedAt.contains(ratio), qPrintable(QString::number(ratio)));
+    QCOMPARE(icon->pixmap().size(), decodedAt.value(ratio));
     QVERIFY(icon->hasScaledContents());
 
     QCOMPARE(icon->grab().toImage().deviceIndependentSize().toSize(), QSize(65, 81));
