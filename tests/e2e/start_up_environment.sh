@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Starts the real program under the limits and settings users' machines can
 # have: few file descriptors, unusable scale factors, no session bus, and
-# another X client destroying its windows. Each must end cleanly or run as usual.
-# Usage: start_up_environment.sh PATH-TO-XQuorvel
+# another X client destroying its windows, a teardown that hangs. Each must end
+# cleanly or run as usual.
+# Usage: start_up_environment.sh PATH-TO-XQuorvel PATH-TO-hang_at_teardown.so
 set -euo pipefail
 program=$(readlink -f "$1")
+hang_at_teardown=$(readlink -f "$2")
 here=$(dirname "$(readlink -f "$0")")
 # shellcheck source=../support/x_server.sh source-path=SCRIPTDIR
 source "$here/../support/x_server.sh"
@@ -123,5 +125,14 @@ check "About box destroyed by another client, then opened again" "$reopened" ope
 xdotool windowclose "$window"
 end_of_run
 check "About box destroyed by another client: status" "$status" 0
+
+# A teardown that never ends once the event loop is done: the program still
+# ends, with the loop's status, 3 s later. AddressSanitizer wants to be the
+# first library loaded; the preloaded one does not allocate.
+start_program LD_PRELOAD="$hang_at_teardown" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+xdotool windowclose "$window"
+end_of_run
+check "a teardown that hangs: status" "$status" 0
 
 finish "the program started and ended as it should under every limit and setting"
