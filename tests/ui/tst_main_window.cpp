@@ -142,6 +142,7 @@ class TestMainWindow : public QObject {
     void listingAnnouncesTheCount();
     void listKeys_data();
     void listKeys();
+    void contextMenuCopiesAll_data();
     void contextMenuCopiesAll();
     void everythingFitsAtTheFontsInUse();
     void copyingResults();
@@ -584,17 +585,34 @@ void TestMainWindow::listKeys() {
     }
 }
 
+// Which listing fills the list first (none: it stays empty), and what the
+// list's menu then offers.
+void TestMainWindow::contextMenuCopiesAll_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("offered");
+    QTest::newRow("all results") << "AllBtn" << QStringList{"Copy (disabled)", "Copy all"};
+    QTest::newRow("an empty list")
+        << QString() << QStringList{"Copy (disabled)", "Copy all (disabled)"};
+}
+
 void TestMainWindow::contextMenuCopiesAll() {
-    QTest::mouseClick(control<QPushButton>(Form1, "AllBtn"), Qt::LeftButton);
-    QGuiApplication::clipboard()->clear();
-    QStringList offered;
-    QTimer::singleShot(0, [&offered] {
+    QFETCH(QString, button);
+    QFETCH(QStringList, offered);
+    if (button.isEmpty()) {
+        list()->setLines({});
+    } else {
+        QTest::mouseClick(control<QPushButton>(Form1, button), Qt::LeftButton);
+    }
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("untouched"));
+    QStringList seen;
+    QTimer::singleShot(0, [&seen] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (menu == nullptr) {
             return;
         }
         for (QAction* action : menu->actions()) {
-            offered << action->text() + (action->isEnabled() ? "" : " (disabled)");
+            seen << action->text() + (action->isEnabled() ? "" : " (disabled)");
         }
         menu->actions().last()->trigger();
         menu->close();
@@ -602,8 +620,9 @@ void TestMainWindow::contextMenuCopiesAll() {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
                             list()->viewport()->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(list()->viewport(), &event);
-    QCOMPARE(offered, (QStringList{"Copy (disabled)", "Copy all"}));
-    QCOMPARE(QGuiApplication::clipboard()->text().split('\n'), list()->lines());
+    QCOMPARE(seen, offered);
+    QCOMPARE(clipboard->text(),
+             button.isEmpty() ? QStringLiteral("untouched") : list()->lines().join('\n'));
 }
 
 void TestMainWindow::everythingFitsAtTheFontsInUse() {
