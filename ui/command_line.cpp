@@ -18,12 +18,10 @@ namespace {
 struct QtOption {
     const char* name;
     enum { Flag, Value, JoinableValue } kind;
-    // Says where the windows are shown, so that no display need be set.
-    bool choosesDisplay = false;
 };
 constexpr QtOption qtOptions[] = {
-    {"platform", QtOption::Value, true},
-    {"display", QtOption::Value, true},
+    {"platform", QtOption::Value},
+    {"display", QtOption::Value},
     {"platformpluginpath", QtOption::Value},
     {"platformtheme", QtOption::Value},
     {"plugin", QtOption::Value},
@@ -112,11 +110,17 @@ CommandLine parse(const QStringList& arguments) {
                                               QLatin1String(QUORVEL_VERSION)),
                 QString()};
     }
+    // Where the windows go, so that no display need be set: the last value
+    // of each option, as Qt takes it.
     CommandLine commandLine;
-    for (const QtOption& option : qtOptions) {
-        commandLine.choosesDisplay |=
-            option.choosesDisplay && parser.isSet(QString::fromLatin1(option.name));
-    }
+    const auto chosen = [&parser](const char* name) -> std::optional<QByteArray> {
+        const QString option = QString::fromLatin1(name);
+        if (!parser.isSet(option)) {
+            return std::nullopt;
+        }
+        return parser.value(option).toLocal8Bit();
+    };
+    commandLine.windows = {chosen("platform"), chosen("display")};
     return commandLine;
 }
 

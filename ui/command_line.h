@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include "platform/start_up/start_up.h"
+
 namespace command_line {
 
 // The program's name, which it gives Qt as the application's name before
@@ -21,8 +23,8 @@ struct CommandLine {
     std::optional<int> exitStatus;
     QString output;  // for standard output
     QString error;   // for standard error
-    // -platform or -display names where the windows go.
-    bool choosesDisplay = false;
+    // Where -platform and -display send the windows, for the start-up checks.
+    start_up::DisplayChoice windows = {};
 };
 
 // Reads the arguments, the program's name first. Needs no application object.

@@ -6,29 +6,14 @@
 
 #include <condition_variable>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <system_error>
 
 namespace display_answer {
 namespace {
 
-// The value of an option Qt reads from the command line, or null.
-const char* option(int argc, char** argv, const char* name) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], name) == 0 ||
-            (argv[i][0] == '-' && std::strcmp(argv[i] + 1, name) == 0)) {
-            return argv[i + 1];
-        }
-    }
-    return nullptr;
-}
-
-bool runsOnX11(int argc, char** argv) {
-    QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (const char* chosen = option(argc, argv, "-platform")) {
-        platform = chosen;
-    }
+bool runsOnX11(const std::optional<QByteArray>& chosenPlatform) {
+    const QByteArray platform = chosenPlatform.value_or(qgetenv("QT_QPA_PLATFORM"));
     if (!platform.isEmpty()) {
         return platform.startsWith("xcb");
     }
@@ -38,11 +23,12 @@ bool runsOnX11(int argc, char** argv) {
 
 }  // namespace
 
-QByteArray displayToUse(int argc, char** argv) {
-    if (const char* chosen = option(argc, argv, "-display")) {
-        setenv("DISPLAY", chosen, 1);
+QByteArray displayToUse(const std::optional<QByteArray>& platform,
+                        const std::optional<QByteArray>& display) {
+    if (display) {
+        setenv("DISPLAY", display->constData(), 1);
     }
-    return runsOnX11(argc, argv) ? qgetenv("DISPLAY") : QByteArray();
+    return runsOnX11(platform) ? qgetenv("DISPLAY") : QByteArray();
 }
 
 struct Attempt::Outcome {

@@ -6,15 +6,18 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace display_answer {
 
-// The X display the program is to use when it runs on X11 (DISPLAY or
-// -display, and no other platform chosen or preferred), empty otherwise.
-// The display named by -display becomes the one DISPLAY names, for the
-// program's own connections to it.
-QByteArray displayToUse(int argc, char** argv);
+// The X display the program is to use when it runs on X11, given the
+// platform and the display chosen on the command line, if any: that display
+// or DISPLAY, when neither the platform chosen nor QT_QPA_PLATFORM names
+// another platform and none is preferred; empty otherwise. A display chosen
+// becomes the one DISPLAY names, for the program's own connections to it.
+QByteArray displayToUse(const std::optional<QByteArray>& platform,
+                        const std::optional<QByteArray>& display);
 
 // Qt's X11 plugin waits for the X server's first answer without a limit.
 // This connects to the display itself, with libxcb, on a thread of its own.

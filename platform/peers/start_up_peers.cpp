@@ -11,9 +11,10 @@
 
 namespace start_up_peers {
 
-Outcome check(int argc, char** argv, std::chrono::milliseconds within) {
+Outcome check(const std::optional<QByteArray>& platform, const std::optional<QByteArray>& chosen,
+              std::chrono::milliseconds within) {
     const auto deadline = peer_socket::Clock::now() + within;
-    const QByteArray display = display_answer::displayToUse(argc, argv);
+    const QByteArray display = display_answer::displayToUse(platform, chosen);
     display_answer::Attempt connecting(display);
 
     const QByteArray manager = qgetenv("SESSION_MANAGER");

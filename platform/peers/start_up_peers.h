@@ -1,10 +1,12 @@
 // The peers Qt waits on without a limit as it starts, asked all at once.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
+#include <optional>
 
 #include "platform/peers/peer_socket.h"
 
@@ -21,6 +23,9 @@ struct Outcome {
 // live peer costs one round trip, and all of them the slowest one's. Only
 // then, with every thread of its own ended, does it change the environment
 // as those checks decide. Call before the application object exists.
-Outcome check(int argc, char** argv, std::chrono::milliseconds within = peer_socket::Patience);
+// The platform and display chosen on the command line, if any, say which
+// display is asked (display_answer::displayToUse).
+Outcome check(const std::optional<QByteArray>& platform, const std::optional<QByteArray>& display,
+              std::chrono::milliseconds within = peer_socket::Patience);
 
 }  // namespace start_up_peers

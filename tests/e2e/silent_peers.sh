@@ -146,5 +146,13 @@ check_below "a silent display: ms until the program ends" $(($(now_ms) - started
 check "a silent display: status" "$status" 1
 check "a silent display: what it says" "$(cat "$work/err")" \
     "XQuorvel: cannot start: the X display $display took the connection but did not answer within 3 s"
+# The same display named on the command line instead.
+started=$(now_ms)
+status=0
+env -u DISPLAY timeout 60 "$program" -display "$display" >"$work/out" 2>"$work/err" || status=$?
+check_below "a silent display given by -display: ms until the program ends" $(($(now_ms) - started)) "$start_limit_ms"
+check "a silent display given by -display: status" "$status" 1
+check "a silent display given by -display: what it says" "$(cat "$work/err")" \
+    "XQuorvel: cannot start: the X display $display took the connection but did not answer within 3 s"
 
 finish "every silent peer and large paste ended as it should"

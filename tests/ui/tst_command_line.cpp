@@ -23,51 +23,61 @@ void TestCommandLine::commandLine_data() {
     QTest::addColumn<int>("exitStatus");
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("error");
-    QTest::addColumn<bool>("choosesDisplay");
+    // Where Qt's -platform and -display send the windows; null when not given.
+    QTest::addColumn<QByteArray>("platform");
+    QTest::addColumn<QByteArray>("display");
     const QString version = QStringLiteral("XQuorvel " QUORVEL_EXPECTED_VERSION "\n");
-    QTest::newRow("no arguments") << QStringList() << -1 << QString() << QString() << false;
-    QTest::newRow("Qt's options") << QStringList{"-platform",  "offscreen",
-                                                 "-style",     "fusion",
-                                                 "-reverse",   "-display",
-                                                 ":0",         "-session",
-                                                 "1234_5678",  "-qwindowgeometry",
-                                                 "400x300+0+0"}
-                                  << -1 << QString() << QString() << true;
+    const QByteArray null;
+    QTest::newRow("no arguments") << QStringList() << -1 << QString() << QString() << null << null;
+    QTest::newRow("Qt's options")
+        << QStringList{"-platform", "offscreen",        "-style",     "fusion",
+                       "-reverse",  "-display",         ":0",         "-session",
+                       "1234_5678", "-qwindowgeometry", "400x300+0+0"}
+        << -1 << QString() << QString() << QByteArray("offscreen") << QByteArray(":0");
     QTest::newRow("Qt's options with two dashes")
         << QStringList{"--platform", "offscreen", "--reverse"} << -1 << QString() << QString()
-        << true;
+        << QByteArray("offscreen") << null;
     QTest::newRow("a platform") << QStringList{"-platform", "offscreen"} << -1 << QString()
-                                << QString() << true;
+                                << QString() << QByteArray("offscreen") << null;
     QTest::newRow("a display") << QStringList{"-display", ":0"} << -1 << QString() << QString()
-                               << true;
+                               << null << QByteArray(":0");
     QTest::newRow("a display after other options")
         << QStringList{"-reverse", "-style", "fusion", "--display", ":0"} << -1 << QString()
-        << QString() << true;
+        << QString() << null << QByteArray(":0");
     QTest::newRow("options that choose no display")
         << QStringList{"-style", "fusion", "-reverse", "-name", "platform"} << -1 << QString()
-        << QString() << false;
+        << QString() << null << null;
     QTest::newRow("a style joined to its value")
-        << QStringList{"-style=fusion"} << -1 << QString() << QString() << false;
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: XQuorvel" << QString()
-                            << false;
-    QTest::newRow("-h") << QStringList{"-h"} << 0 << "Usage: XQuorvel" << QString() << false;
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << version << QString() << false;
-    QTest::newRow("-v") << QStringList{"-v"} << 0 << version << QString() << false;
+        << QStringList{"-style=fusion"} << -1 << QString() << QString() << null << null;
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: XQuorvel" << QString() << null
+                            << null;
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << "Usage: XQuorvel" << QString() << null << null;
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << version << QString() << null
+                               << null;
+    QTest::newRow("-v") << QStringList{"-v"} << 0 << version << QString() << null << null;
     QTest::newRow("--version among Qt's options")
-        << QStringList{"-platform", "offscreen", "--version"} << 0 << version << QString() << false;
-    QTest::newRow("unknown option")
-        << QStringList{"--frobnicate"} << 2 << QString() << "Unknown option 'frobnicate'" << false;
-    QTest::newRow("unknown short option") << QStringList{"-x"} << 2 << QString() << "'x'" << false;
+        << QStringList{"-platform", "offscreen", "--version"} << 0 << version << QString() << null
+        << null;
+    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << QString()
+                                    << "Unknown option 'frobnicate'" << null << null;
+    QTest::newRow("unknown short option")
+        << QStringList{"-x"} << 2 << QString() << "'x'" << null << null;
     QTest::newRow("an argument") << QStringList{"puzzle.txt"} << 2 << QString() << "'puzzle.txt'"
-                                 << false;
+                                 << null << null;
     QTest::newRow("an argument after --")
-        << QStringList{"--", "--help"} << 2 << QString() << "'--help'" << false;
+        << QStringList{"--", "--help"} << 2 << QString() << "'--help'" << null << null;
     QTest::newRow("a Qt option without its value")
-        << QStringList{"-platform"} << 2 << QString() << "'-platform'" << false;
+        << QStringList{"-platform"} << 2 << QString() << "'-platform'" << null << null;
     QTest::newRow("a value joined where Qt ignores it")
-        << QStringList{"-platform=xcb"} << 2 << QString() << "-platform VALUE" << false;
+        << QStringList{"-platform=xcb"} << 2 << QString() << "-platform VALUE" << null << null;
     QTest::newRow("a display joined to its value")
-        << QStringList{"-display=:0"} << 2 << QString() << "-display VALUE" << false;
+        << QStringList{"-display=:0"} << 2 << QString() << "-display VALUE" << null << null;
+    // Qt takes the last of each, and so do the start-up checks.
+    QTest::newRow("a display twice") << QStringList{"-display", ":1", "-display", ":2"} << -1
+                                     << QString() << QString() << null << QByteArray(":2");
+    QTest::newRow("a platform twice")
+        << QStringList{"-platform", "xcb", "-platform", "offscreen"} << -1 << QString() << QString()
+        << QByteArray("offscreen") << null;
 }
 
 void TestCommandLine::commandLine() {
@@ -75,7 +85,8 @@ void TestCommandLine::commandLine() {
     QFETCH(int, exitStatus);
     QFETCH(QString, output);
     QFETCH(QString, error);
-    QFETCH(bool, choosesDisplay);
+    QFETCH(QByteArray, platform);
+    QFETCH(QByteArray, display);
 
     arguments.prepend(QStringLiteral("XQuorvel"));
     const command_line::CommandLine commandLine = command_line::parse(arguments);
@@ -92,7 +103,10 @@ void TestCommandLine::commandLine() {
                  qPrintable(commandLine.error));
         QVERIFY2(commandLine.error.contains(error), qPrintable(commandLine.error));
     }
-    QCOMPARE(commandLine.choosesDisplay, choosesDisplay);
+    QCOMPARE(commandLine.windows.platform.has_value(), !platform.isNull());
+    QCOMPARE(commandLine.windows.platform.value_or(QByteArray()), platform);
+    QCOMPARE(commandLine.windows.display.has_value(), !display.isNull());
+    QCOMPARE(commandLine.windows.display.value_or(QByteArray()), display);
 }
 
 QUORVEL_TEST_MAIN(TestCommandLine)

@@ -142,16 +142,32 @@ void TestStartUpPeers::check_data() {
     QTest::addColumn<Peer::Kind>("display");
     // A second address in the bus's list, tried after the first.
     QTest::addColumn<Peer::Kind>("busAfter");
+    // The display named on the command line rather than in DISPLAY, and the
+    // platform chosen there (null: none, QT_QPA_PLATFORM's xcb).
+    QTest::addColumn<bool>("displayChosen");
+    QTest::addColumn<QByteArray>("platform");
     using enum Peer::Kind;
-    QTest::newRow("none of them") << None << None << None << None;
-    QTest::newRow("all answer") << Live << Live << Live << None;
-    QTest::newRow("a silent manager beside a live bus") << Silent << Live << Live << None;
-    QTest::newRow("a live manager beside a silent bus") << Live << Silent << None << None;
-    QTest::newRow("manager and bus silent") << Silent << Silent << Live << None;
-    QTest::newRow("all silent") << Silent << Silent << Silent << None;
-    QTest::newRow("a silent bus, then a live one") << None << Silent << None << Live;
-    QTest::newRow("a live bus, then a silent one") << None << Live << None << Silent;
-    QTest::newRow("two silent buses") << None << Silent << None << Silent;
+    const QByteArray none;
+    QTest::newRow("none of them") << None << None << None << None << false << none;
+    QTest::newRow("all answer") << Live << Live << Live << None << false << none;
+    QTest::newRow("a silent manager beside a live bus")
+        << Silent << Live << Live << None << false << none;
+    QTest::newRow("a live manager beside a silent bus")
+        << Live << Silent << None << None << false << none;
+    QTest::newRow("manager and bus silent") << Silent << Silent << Live << None << false << none;
+    QTest::newRow("all silent") << Silent << Silent << Silent << None << false << none;
+    QTest::newRow("a silent bus, then a live one")
+        << None << Silent << None << Live << false << none;
+    QTest::newRow("a live bus, then a silent one")
+        << None << Live << None << Silent << false << none;
+    QTest::newRow("two silent buses") << None << Silent << None << Silent << false << none;
+    QTest::newRow("a silent display chosen on the command line")
+        << None << None << Silent << None << true << none;
+    QTest::newRow("a live display chosen on the command line")
+        << None << None << Live << None << true << none;
+    // Qt will not connect to the X display, so nor does the check.
+    QTest::newRow("another platform chosen, a silent display set")
+        << None << None << Silent << None << false << QByteArray("offscreen");
 }
 
 void TestStartUpPeers::check() {
@@ -159,7 +175,10 @@ void TestStartUpPeers::check() {
     QFETCH(Peer::Kind, bus);
     QFETCH(Peer::Kind, display);
     QFETCH(Peer::Kind, busAfter);
+    QFETCH(bool, displayChosen);
+    QFETCH(QByteArray, platform);
     using enum Peer::Kind;
+    const Peer::Kind asked = platform.isNull() || platform.startsWith("xcb") ? display : None;
     const QTemporaryDir folder;
     const QByteArray managerPath = QFile::encodeName(folder.filePath("manager"));
     const QByteArray busPath = QFile::encodeName(folder.filePath("bus"));
@@ -183,25 +202,30 @@ void TestStartUpPeers::check() {
                                  manager == None ? QByteArray() : managerAddress);
     const Setting busSetting("DBUS_SESSION_BUS_ADDRESS", bus == None ? QByteArray() : busAddress);
     const QByteArray displayName = "127.0.0.1:" + QByteArray::number(displayPeer.display());
-    const Setting displaySetting("DISPLAY", display == None ? QByteArray() : displayName);
-    const Setting platform("QT_QPA_PLATFORM", "xcb");
+    const Setting displaySetting("DISPLAY",
+                                 display == None || displayChosen ? QByteArray() : displayName);
+    const Setting platformSetting("QT_QPA_PLATFORM", "xcb");
     const Setting wayland("WAYLAND_DISPLAY", QByteArray());
 
-    char name[] = "tst_start_up_peers";
-    char* argv[] = {name, nullptr};
     QElapsedTimer clock;
     clock.start();
-    const start_up_peers::Outcome outcome = start_up_peers::check(1, argv, Within);
+    const start_up_peers::Outcome outcome =
+        start_up_peers::check(platform.isNull() ? std::nullopt : std::optional(platform),
+                              displayChosen ? std::optional(displayName) : std::nullopt, Within);
     const auto took = std::chrono::milliseconds(clock.elapsed());
 
-    if (display == Silent) {
+    // The display chosen is the one DISPLAY names from then on.
+    if (displayChosen) {
+        QCOMPARE(qgetenv("DISPLAY"), displayName);
+    }
+    if (asked == Silent) {
         QCOMPARE(outcome.refusal, QString::fromLatin1("the X display " + displayName +
                                                       " took the connection but did not answer "
                                                       "within 1 s"));
         // Nothing changed for the peers it will not run with.
         QVERIFY(outcome.warnings.isEmpty());
-        QCOMPARE(qgetenv("SESSION_MANAGER"), managerAddress);
-        QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+        QCOMPARE(qgetenv("SESSION_MANAGER"), manager == None ? QByteArray() : managerAddress);
+        QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), bus == None ? QByteArray() : busAddress);
     } else {
         QVERIFY2(outcome.refusal.isEmpty(), qPrintable(outcome.refusal));
         QStringList warnings;
@@ -221,7 +245,7 @@ void TestStartUpPeers::check() {
                                                                   : QByteArray());
     }
     const bool anySilent =
-        manager == Silent || bus == Silent || busAfter == Silent || display == Silent;
+        manager == Silent || bus == Silent || busAfter == Silent || asked == Silent;
     // Silent peers share one wait (two or three would take 2 s or 3 s one
     // after another), and live ones do not wait for it.
     QVERIFY2(took < (anySilent ? Within * 9 / 5 : Within / 2),
