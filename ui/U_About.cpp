@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QScreen>
 #include <QShortcut>
 #include <QWindow>
 
@@ -12,6 +11,7 @@
 #include "platform/application/first_frame.h"
 #include "platform/picture/jpeg_picture.h"
 #include "platform/windows/minimise_together.h"
+#include "platform/windows/screens.h"
 #include "platform/windows/window_frame.h"
 #include "ui/accessible_interfaces.h"
 #include "ui/layout_font.h"
@@ -60,12 +60,8 @@ void TAboutBox::build() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     // Decoded only as large as the frame needs on the sharpest screen.
-    qreal pixelRatio = 1;
-    for (const QScreen* each : QGuiApplication::screens()) {
-        pixelRatio = qMax(pixelRatio, each->devicePixelRatio());
-    }
     JpegPicture jpeg;
-    if (jpeg.load(picture_, ui->ProgramIcon->size() * pixelRatio)) {
+    if (jpeg.load(picture_, ui->ProgramIcon->size() * screens::sharpestPixelRatio())) {
         ui->ProgramIcon->setPixmap(QPixmap::fromImage(jpeg.image()));
     } else {
         qWarning("About picture not shown: %s", qPrintable(jpeg.errorString()));
@@ -133,17 +129,7 @@ void TAboutBox::showEvent(QShowEvent* event) {
         label->resize(label->size().expandedTo(label->sizeHint()));
     }
     // Centred by its frame at every showing, not just the first, on the
-    // screen the user is working on. Before its first showing the box has
-    // not been framed yet; its frame will match the main window's.
-    const QWidget* owner = ownerOf(this);
-    const QWidget* active = QApplication::activeWindow();
-    const QScreen* target = active != nullptr ? active->screen() : screen();
-    QMargins frame = window_frame::margins(this);
-    if (frame.isNull() && owner != nullptr) {
-        frame = window_frame::margins(owner);
-    }
-    const QPoint frameAt =
-        window_frame::centreIn(size().grownBy(frame), target->availableGeometry());
-    setGeometry(QRect(frameAt + QPoint(frame.left(), frame.top()), size()));
+    // screen the user is working on; framed as the main window is.
+    window_frame::centreOnWorkingScreen(this, ownerOf(this));
     ui->OKButton->setFocus();
 }

@@ -1,6 +1,7 @@
 // Frame-aware placement and the answer a fixed-size window gives to a maximise request.
 #include "platform/windows/window_frame.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QResizeEvent>
@@ -150,6 +151,17 @@ void keepFrameOnScreen(QWidget* window, QPoint wanted) {
 QPoint centreIn(QSize size, const QRect& area) {
     return {area.left() + (area.width() - size.width()) / 2,
             area.top() + (area.height() - size.height()) / 2};
+}
+
+void centreOnWorkingScreen(QWidget* dialog, const QWidget* framedLike) {
+    const QWidget* active = QApplication::activeWindow();
+    const QScreen* target = active != nullptr ? active->screen() : dialog->screen();
+    QMargins frame = margins(dialog);
+    if (frame.isNull() && framedLike != nullptr) {
+        frame = margins(framedLike);
+    }
+    const QPoint frameAt = centreIn(dialog->size().grownBy(frame), target->availableGeometry());
+    dialog->setGeometry(QRect(frameAt + QPoint(frame.left(), frame.top()), dialog->size()));
 }
 
 void refuseMaximise(QWidget* window) { new MaximiseRefusal(window); }

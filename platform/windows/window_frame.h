@@ -30,6 +30,13 @@ void keepFrameOnScreen(QWidget* window, QPoint wanted);
 // Where a frame of `size` goes to be centred in `area`.
 QPoint centreIn(QSize size, const QRect& area);
 
+// Centres a dialog by its frame on the screen the user is working on: the
+// active window's, or else the dialog's own. Before its first showing the
+// dialog has not been framed yet; then the frame of `framedLike` (may be
+// null), which the dialog's will match, stands in for it. Call it each time
+// the dialog is shown.
+void centreOnWorkingScreen(QWidget* dialog, const QWidget* framedLike);
+
 // Makes a fixed-size top-level window answer a request to maximise it (a
 // title-bar button, a double click, the window manager) by staying at its
 // size and returning to the normal state. On Wayland the compositor's
