@@ -46,16 +46,18 @@ test_packages=(
     dbus-daemon at-spi2-core orca speech-dispatcher speech-dispatcher-espeak-ng python3-pyatspi
     # An input method that can be killed mid-typing.
     ibus
+    # What the installed files are checked with: the desktop-file and
+    # AppStream validators, the catalogue composer, and Python for reading
+    # XML and compile commands.
+    desktop-file-utils appstream appstream-util appstream-compose python3
 )
 # Beyond the suite's own needs: the Debian package built and checked (the
 # package tests), its autopkgtest, the benchmarks and the fuzz run.
 check_tools=(
     # The package build and the tools that check what it makes: Debian's
-    # checker, the hardening report, the desktop-file and AppStream
-    # validators and the catalogue composer, man for the manual page, git for
-    # the tree that is built.
+    # checker, the hardening report, man for the manual page, git for the
+    # tree that is built.
     debhelper dpkg-dev devscripts lintian file man-db git autopkgtest
-    desktop-file-utils appstream appstream-util appstream-compose
     # The benchmarks and their click on X11 (their second Wayland
     # compositor, mutter, is the suite's too).
     libbenchmark-dev libx11-dev libxtst-dev libxdamage-dev

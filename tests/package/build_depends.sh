@@ -8,6 +8,10 @@
 set -euo pipefail
 source=$1
 fail() { echo "FAIL: $*" >&2; exit 1; }
+if ! perl -MDpkg::Deps -e 1 2>/dev/null; then
+    echo "SKIP: dpkg's Perl modules are not installed (Debian package libdpkg-perl, which dpkg-dev pulls in; scripts/install-deps.sh --test installs it)"
+    exit 77
+fi
 
 # The Build-Depends' package names, one a line, with the given build
 # profiles active (none, or nocheck).

@@ -11,6 +11,9 @@
 # commit built, which COMMIT builds again).
 # Usage: build_package.sh SOURCE-DIR OUT-DIR [COMMIT]
 set -euo pipefail
+# shellcheck source=../support/tools.sh source-path=SCRIPTDIR
+source "$(dirname "$(readlink -f "$0")")/../support/tools.sh"
+require_tools git xz dpkg-buildpackage dh
 source=$(readlink -f "$1")
 out=$2
 fail() { echo "FAIL: $*" >&2; exit 1; }

@@ -12,6 +12,9 @@
 #   PLUGINS-FROM-PROGRAM  where the program looks for its plugins, from its
 #            own folder, where it has any
 set -euo pipefail
+# shellcheck source=../support/tools.sh source-path=SCRIPTDIR
+source "$(dirname "$(readlink -f "$0")")/../support/tools.sh"
+require_tools python3 desktop-file-validate appstreamcli /usr/libexec/appstreamcli-compose appstream-util
 root=$(readlink -f "$1")
 prefix=$2
 id=$3
@@ -81,19 +84,18 @@ grep -qx "Icon=$id" "$desktop" || fail "the desktop entry names another icon"
 grep -qxF "Exec=${prefix%/}/games/XQuorvel" "$desktop" ||
     fail "the desktop entry does not start the installed program: $(grep '^Exec=' "$desktop")"
 
-# AppStream's own validator must find nothing but <developer>, which
-# AppStream 1.0 readers (Flathub's) want and Debian 12's 0.16 does not know.
+# Both validators Debian 12's archive and software centres use pass it:
+# AppStream's own without a single note, even a pedantic one; appstream-glib's
+# in its relaxed mode (its strict one knows neither <branding> nor
+# <recommends>, which AppStream 0.16 does, and wants translations, which the
+# program has none of by design).
 appstreamcli validate --no-color --no-net --pedantic "$metainfo" >"$work/appstreamcli.log" 2>&1 ||
     fail "appstreamcli validate: $(cat "$work/appstreamcli.log")"
-issues=$(grep -E '^[EWIP]: ' "$work/appstreamcli.log" | grep -v ': unknown-tag developer$' || true)
-[[ -z $issues ]] || fail "appstreamcli validate: $issues"
-# appstream-glib's strict mode knows neither <developer>, <branding> nor
-# <recommends>, and wants translations, which the program has none of by design.
-appstream-util validate-strict --nonet "$metainfo" >"$work/appstream-util.log" 2>&1 || true
-issues=$(grep '^•' "$work/appstream-util.log" |
-    grep -v -E '^• (tag-invalid +: XML data contains unknown tag|translations-required +: <(name|summary|description)> has no translations)$' ||
-    true)
-[[ -z $issues ]] || fail "appstream-util validate-strict: $issues"
+if grep -E '^[EWIP]: ' "$work/appstreamcli.log"; then
+    fail "appstreamcli validate --pedantic has the notes above"
+fi
+appstream-util validate-relax --nonet "$metainfo" >"$work/appstream-util.log" 2>&1 ||
+    fail "appstream-util validate-relax: $(cat "$work/appstream-util.log")"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
     fail "the metainfo launches another desktop entry"
 

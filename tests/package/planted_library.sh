@@ -4,6 +4,9 @@
 # build has a run path entry that could point the loader there.
 # Usage: planted_library.sh BUILD-DIR PACKAGE-BUILD-DIR
 set -euo pipefail
+# shellcheck source=../support/tools.sh source-path=SCRIPTDIR
+source "$(dirname "$(readlink -f "$0")")/../support/tools.sh"
+require_tools readelf nm cc dpkg-deb
 build=$(readlink -f "$1")
 built=$(readlink -f "$2")
 program=$build/ui/XQuorvel

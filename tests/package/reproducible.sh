@@ -20,10 +20,14 @@ rm -rf "$first-again"
 mkdir -p "$second"
 trap 'rm -rf "$first-again"' EXIT
 # UTC+14 written as a POSIX rule, which needs no time zone data.
+status=0
 (
     umask 002
     TZ=XYZ-14 LC_ALL=C "$(dirname "$0")/build_package.sh" "$source" "$second/out" "$(cat "$first/tree")"
-) || fail "the second build failed"
+) || status=$?
+# A skip (a tool missing) is passed on as one.
+((status != 77)) || exit 77
+((status == 0)) || fail "the second build failed"
 
 # Where they differ, the members of each .deb and its file list show how.
 differ=()

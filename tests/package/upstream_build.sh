@@ -8,6 +8,12 @@
 set -euo pipefail
 source=$(readlink -f "$1")
 generator=${2:-Ninja}
+# shellcheck source=../support/tools.sh source-path=SCRIPTDIR
+source "$(dirname "$(readlink -f "$0")")/../support/tools.sh"
+# The generator's build tool, which configuring looks for.
+builder="make"
+[[ $generator == Ninja* ]] && builder=ninja
+require_tools cmake "$builder" python3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }

@@ -8,7 +8,7 @@
 #                           is read from or left in the user's (QUORVEL_E2E_KEEP=DIR
 #                           copies it to DIR first)
 #   require_tools TOOL...   skips the test, status 77, with one line naming the
-#                           first tool missing and its Debian package
+#                           first tool missing and its Debian package (tools.sh)
 #   fail MESSAGE            ends the test: "FAIL: MESSAGE" on stderr, status 1
 #   record_failure MESSAGE  "FAIL: MESSAGE", and the test goes on; finish fails
 #   check WHAT GOT EXPECTED "ok: WHAT", or record_failure when GOT differs
@@ -31,6 +31,9 @@
 #   marked_processes        the processes the test started that are still alive
 #                           (call it in the test's shell or in $(...), not in a pipe)
 
+# shellcheck source=tools.sh source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/tools.sh"
+
 work=$(mktemp -d)
 pids=()
 kill_at_exit=()
@@ -43,6 +46,10 @@ export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share
 export XDG_CACHE_HOME=$HOME/.cache XDG_STATE_HOME=$HOME/.local/state
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME" "$TMPDIR"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The tests' Python helpers import each other: their compiled copies would
+# land beside them, in the source tree, which a package build must leave as
+# it found it.
+export PYTHONDONTWRITEBYTECODE=1
 # Nothing of the desktop the test was started from: not its display, its
 # session bus (but the test's own, when it started itself again inside one:
 # enter_private_session in nested_compositor.sh), its accessibility bus or
@@ -119,45 +126,6 @@ finish() {
     ! any_failure || exit 1
     echo "PASS: $*"
     exit 0
-}
-
-# The Debian package of every tool a test may need; scripts/install-deps.sh
-# --test installs them all (the test tool_packages checks that it does).
-declare -A tool_packages=(
-    [Xvfb]=xvfb [openbox]=openbox [xdotool]=xdotool [xprop]=x11-utils [xwininfo]=x11-utils
-    [xwd]=x11-apps [weston]=weston [import]=imagemagick [convert]=imagemagick
-    [dbus-daemon]=dbus-daemon [dbus-run-session]=dbus-daemon [valgrind]=valgrind
-    [orca]=orca [speech-dispatcher]=speech-dispatcher
-    [/usr/lib/speech-dispatcher-modules/sd_espeak-ng]=speech-dispatcher-espeak-ng
-    [/usr/libexec/at-spi-bus-launcher]=at-spi2-core [pyatspi]=python3-pyatspi
-    [desktop-file-validate]=desktop-file-utils [appstreamcli]=appstream
-    [appstream-util]=appstream-util [lintian]=lintian [man]=man-db
-    [dpkg-deb]=dpkg [git]=git [file]=file [readelf]=binutils [nm]=binutils [cc]=gcc
-    [fc-list]=fontconfig [qtpaths6]=qt6-base-dev-tools [mutter]=mutter [kwin_wayland]=kwin-wayland
-    [Xwayland]=xwayland [dbus-update-activation-environment]=dbus-bin [/usr/bin/python3]=python3
-    [ibus-daemon]=ibus [ibus]=ibus
-)
-
-# Whether a tool of tool_packages is installed: a command, a program at a
-# full path, or the Python module pyatspi for Debian's interpreter.
-tool_installed() {
-    case $1 in
-        pyatspi) /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ;;
-        /*) [[ -x $1 ]] ;;
-        *) command -v "$1" >/dev/null ;;
-    esac
-}
-
-require_tools() {
-    local tool
-    for tool in "$@"; do
-        [[ -n ${tool_packages[$tool]:-} ]] ||
-            fail "no Debian package is known for $tool: add it to tool_packages in tests/support/common.sh"
-        if ! tool_installed "$tool"; then
-            echo "SKIP: $tool is not installed (Debian package ${tool_packages[$tool]}; scripts/install-deps.sh --test installs it)"
-            exit 77
-        fi
-    done
 }
 
 wait_for() {
