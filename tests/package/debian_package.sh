@@ -9,6 +9,9 @@
 #   PLUGINS-FROM-PROGRAM  where the program looks for its plugins, from its
 #            own folder, where it has any
 set -euo pipefail
+# shellcheck source=../support/tools.sh source-path=SCRIPTDIR
+source "$(dirname "$(readlink -f "$0")")/../support/tools.sh"
+require_tools dpkg-deb file readelf strings hardening-check man lintian qtpaths6
 built=$1
 id=$2
 version=$3
@@ -40,6 +43,10 @@ depends=$(field Depends)
 for library in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libicu72 libstdc++6 fonts-liberation; do
     grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+# The Wayland buffer integration uses Qt's private classes, which may change
+# in any Qt release: the package holds to the Qt it was built with.
+qt=$(qtpaths6 --qt-query QT_VERSION)
+grep -qF "qt6-base-abi (= $qt)" <<<"$depends" || fail "Depends does not pin Qt's private ABI to $qt: $depends"
 [[ $(field Recommends) == qt6-wayland ]] || fail "Recommends is '$(field Recommends)', not qt6-wayland"
 
 # Every file, and nothing else: the licence is in the copyright file only.
@@ -55,6 +62,7 @@ done
     done
     echo "./usr/share/icons/hicolor/scalable/apps/$id.svg"
     echo ./usr/share/man/man6/XQuorvel.6.gz
+    echo ./usr/share/lintian/overrides/quorvel-puzzle
     for doc in NEWS.gz changelog.Debian.gz copyright; do
         echo "./usr/share/doc/quorvel-puzzle/$doc"
     done
@@ -112,19 +120,13 @@ done
 grep -q -- "--version" "$work/page.txt" || fail "the manual page does not describe --version"
 grep -q "Quorvel Puzzle $version" "$work/page.txt" || fail "the manual page is not for version $version"
 
-# lintian on the whole upload, every tag shown. Only these may stay, as
-# only an upload to Debian's archive, or upstream, can clear them:
-allowed=(
-    # A first upload closes its ITP bug, which is filed only for an upload.
-    initial-upload-closes-no-bugs
-    # Upstream signs no release tarballs, so there is no key to check with.
-    debian-watch-does-not-check-openpgp-signature
-)
+# lintian on the whole upload, every tag shown, even the pedantic and
+# experimental ones: none may stay but those overridden with a reason
+# (debian/source/lintian-overrides, debian/quorvel-puzzle.lintian-overrides).
 # Its MLDBM storage (mldbm-elf-*) is not always removed at exit: into the
 # test's own folder, then.
 TMPDIR=$work lintian --fail-on none --pedantic --display-info --display-experimental "$changes" >"$work/lintian.log" 2>&1 ||
     fail "lintian did not run: $(cat "$work/lintian.log")"
-tags=$(grep -E '^[EWIPX]: ' "$work/lintian.log" | grep -v -w -F -f <(printf '%s\n' "${allowed[@]}") || true)
+tags=$(grep -E '^[EWIPX]: ' "$work/lintian.log" || true)
 [[ -z $tags ]] || fail "lintian: $tags"
-grep -E '^[EWIPX]: ' "$work/lintian.log" || true
 echo "PASS: $(basename "$deb") and its -dbgsym; Depends: $depends"
