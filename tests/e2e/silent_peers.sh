@@ -36,20 +36,26 @@ stop() {
 alive() { kill -0 "$program_pid" 2>/dev/null && echo alive || echo gone; }
 # Click in the statement, away from its text, so keys go there.
 into_statement() { xdotool mousemove --window "$window" 150 220 click 1; }
-# The statement's text, copied out through the clipboard.
-statement() {
-    into_statement
-    xdotool key ctrl+a ctrl+c
-    timeout 20 "$peer" read CLIPBOARD
-}
 # Runs the xdotool command given, then pings the window: the milliseconds
-# until the program answers again.
+# until the program has handled that input and answers again. Qt answers a
+# ping as soon as it reads it, but only queues the input it read in the same
+# go, to be handled after; so one ping may be answered before a paste has
+# begun or a copy been made. A second ping, sent once the first is answered,
+# is read only after that input has been handled.
 answered_after() {
     local started
     started=$(now_ms)
     xdotool "$@"
-    timeout 60 "$peer" ping "$window" >/dev/null || { echo 999999; return; }
+    { timeout 60 "$peer" ping "$window" && timeout 60 "$peer" ping "$window"; } >/dev/null ||
+        { echo 999999; return; }
     echo $(($(now_ms) - started))
+}
+# The statement's text, copied out through the clipboard once the program
+# has made the copy.
+statement() {
+    into_statement
+    answered_after key ctrl+a ctrl+c >/dev/null
+    timeout 20 "$peer" read CLIPBOARD
 }
 
 # The owner of both selections that ignores every request.
