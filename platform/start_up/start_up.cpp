@@ -62,7 +62,7 @@ Outcome check(const DisplayChoice& choice) {
     for (const QString& warning : peers.warnings) {
         addWarning(outcome, warning);
     }
-    wayland_buffers::drawWithoutEgl();
+    addWarning(outcome, wayland_buffers::drawWithoutEgl());
     return outcome;
 }
 

@@ -1,6 +1,9 @@
 // On Wayland, windows drawn by the raster engine into shared memory, without starting EGL.
 #pragma once
 
+#include <QString>
+#include <QtGlobal>
+
 namespace wayland_buffers {
 
 // Call before the application object exists. Qt 6.4's Wayland plugin draws
@@ -11,10 +14,12 @@ namespace wayland_buffers {
 // plugin in the program's plugin folder: it answers that title bars may be
 // drawn and starts nothing. Every window of the program is raster, so nothing else
 // changes, on a GPU machine neither. Left to Qt's own: a buffer integration
-// the user chose, OpenGL-drawn widgets asked for with QT_WIDGETS_RHI, a Qt
-// other than the one the program was built with (whose Wayland plugin may
-// differ), and a program without its plugin folder.
-void drawWithoutEgl();
+// the user chose, OpenGL-drawn widgets asked for with QT_WIDGETS_RHI, a
+// program without its plugin folder, and a Qt other than the one the program
+// was built with, whose Wayland plugin's private classes may differ: for
+// that one, where Wayland may be used, it returns a warning to print
+// (otherwise nothing). `runningQt` is the version of the Qt libraries loaded.
+QString drawWithoutEgl(const char* runningQt = qVersion());
 
 // The integration's name as QT_WAYLAND_CLIENT_BUFFER_INTEGRATION gives it.
 inline constexpr char IntegrationName[] = "shared-memory-only";

@@ -11,7 +11,7 @@ here=$(dirname "$(readlink -f "$0")")
 source "$here/../support/x_server.sh"
 # shellcheck source=../support/nested_compositor.sh source-path=SCRIPTDIR
 source "$here/../support/nested_compositor.sh"
-require_tools weston xdotool xwd convert
+require_tools weston xdotool xwd convert cc qtpaths6
 start_x_server 1280x1024
 start_session_bus
 start_compositor weston
@@ -62,28 +62,40 @@ read -r mx my <<<"$main"
 # The windows are drawn by Qt's raster engine into shared memory, so EGL is
 # never started: neither Qt's EGL buffer integration nor Mesa is loaded.
 # Qt's own integration is used, silently, where the user asks for it and
-# where the program's plugin is missing (the program copied on its own).
+# where the program's plugin is missing (the program copied on its own); and
+# with one line saying so, under another Qt than the program was built with,
+# whose private classes the plugin may not match (a stand-in for qVersion(),
+# loaded first, gives another version).
 egl_libraries='libQt6WaylandEglClientHwIntegration|libEGL_mesa|_dri\.so|libLLVM'
 egl_loaded() { { grep -oE "$egl_libraries" "/proc/$1/maps" || true; } | sort -u | tr '\n' ' '; }
 qt_egl_loaded() { [[ $(egl_loaded "$1" 2>/dev/null) == *libQt6WaylandEglClientHwIntegration* ]]; }
 loaded=$(egl_loaded "$program_pid")
 [[ -z $loaded ]] || fail "the program started EGL to draw raster windows: $loaded"
 cp "$program" "$work/XQuorvel-alone"
-for case in "asked for" "no plugin"; do
-    if [[ $case == "asked for" ]]; then
-        run=("$program") chosen=(QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=wayland-egl)
-    else
-        run=("$work/XQuorvel-alone") chosen=()
-    fi
+built_with=$(qtpaths6 --qt-query QT_VERSION)
+printf 'const char* qVersion(void) { return "6.0.99"; }\n' >"$work/other_qt.c"
+echo 'Qt_6 { global: qVersion; };' >"$work/other_qt.versions"
+cc -shared -fPIC -Wl,--version-script="$work/other_qt.versions" -o "$work/other_qt.so" "$work/other_qt.c"
+for case in "asked for" "no plugin" "another Qt"; do
+    run=("$program") chosen=() said=""
+    case $case in
+        "asked for") chosen=(QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=wayland-egl) ;;
+        "no plugin") run=("$work/XQuorvel-alone") ;;
+        "another Qt")
+            chosen=(LD_PRELOAD="$work/other_qt.so")
+            said="XQuorvel: Qt 6.0.99 is not the Qt $built_with this program was built with: its windows on Wayland are drawn with Qt's own buffer integration"
+            ;;
+    esac
     env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland "${chosen[@]}" "${run[@]}" \
         >/dev/null 2>"$work/other.log" &
     other_pid=$!
     pids+=("$other_pid")
     wait_for --while "$other_pid" 10 "Qt's EGL buffer integration to load ($case)" qt_egl_loaded "$other_pid" ||
         fail "$case: Qt's EGL buffer integration was not used: $(head -n 3 "$work/other.log")"
+    ! grep -q libquorvel_wayland_buffers "/proc/$other_pid/maps" || fail "$case: the program's own buffer integration was loaded"
     end_processes "$other_pid"
     wait "$other_pid" 2>/dev/null || true
-    [[ ! -s $work/other.log ]] || fail "$case: the program wrote to stderr: $(head -n 3 "$work/other.log")"
+    [[ $(cat "$work/other.log") == "$said" ]] || fail "$case: the program said '$(head -n 3 "$work/other.log")', not '$said'"
 done
 main_toplevel=$(grep -m1 -oE 'new id xdg_toplevel@[0-9]+' "$log" | sed 's/new id //')
 
