@@ -8,6 +8,7 @@
 #include "platform/process/fatal_error_guard.h"
 #include "platform/process/teardown_limit.h"
 #include "platform/start_up/start_up.h"
+#include "platform/x11/x11_connection.h"
 #include "ui/U_About.h"
 #include "ui/U_XQuorvel.h"
 #include "ui/collation_locale.h"
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
     const InputMethodFallback inputMethodFallback;
     application.createForm(Form1, collation_locale::fromEnvironment());
     application.createForm(AboutBox);
-    guard.started();
+    guard.started(x11_connection::broken);
     const int status = application.run();
     teardown_limit::start(status);
     return status;

@@ -21,11 +21,12 @@ FatalErrorGuard::~FatalErrorGuard() {
     current_ = outer_;
 }
 
-void FatalErrorGuard::started() {
+void FatalErrorGuard::started(bool (*x11Broken)()) {
     QList<HeldMessage> held;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         running_ = true;
+        x11Broken_ = x11Broken;
         held = std::exchange(held_, {});
     }
     for (const HeldMessage& message : held) {
@@ -45,7 +46,11 @@ void FatalErrorGuard::handle(QtMsgType type, const QMessageLogContext& context,
         const std::lock_guard<std::mutex> lock(mutex_);
         // A lost display is said once, in the program's words; a second
         // thread saying it waits here for the end.
-        if (const QString lost = qt_failure_reason::lostDisplay(text); !lost.isEmpty()) {
+        QString lost = qt_failure_reason::lostDisplay(text);
+        if (lost.isEmpty() && running_ && x11Broken_ != nullptr && x11Broken_()) {
+            lost = qt_failure_reason::lostX11Display();
+        }
+        if (!lost.isEmpty()) {
             program_message::print(
                 (running_ ? QStringLiteral("stopped: ") : QStringLiteral("cannot start: ")) + lost);
             std::_Exit(1);

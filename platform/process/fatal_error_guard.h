@@ -21,8 +21,12 @@ class FatalErrorGuard {
     FatalErrorGuard(const FatalErrorGuard&) = delete;
     FatalErrorGuard& operator=(const FatalErrorGuard&) = delete;
 
-    // The windows exist and the event loop is about to run.
-    void started();
+    // The windows exist and the event loop is about to run. Once the X11
+    // connection that `x11Broken` checks has broken, any message Qt gives is
+    // taken for its loss: its X11 plugin learns of the loss only when it next
+    // reads its events, and calls made before that warn of their own failures
+    // ("exceeds maximum xcb request length 0").
+    void started(bool (*x11Broken)() = nullptr);
 
   private:
     // A message Qt gave while the program was starting.
@@ -45,5 +49,6 @@ class FatalErrorGuard {
     // Qt's threads may give messages too.
     mutable std::mutex mutex_;
     bool running_ = false;
+    bool (*x11Broken_)() = nullptr;
     QList<HeldMessage> held_;
 };

@@ -12,7 +12,7 @@ namespace qt_failure_reason {
 // for it after.
 QString lostDisplay(const QString& message) {
     if (message.startsWith(QLatin1String("The X11 connection broke"))) {
-        return QStringLiteral("lost the connection to the X11 display server");
+        return lostX11Display();
     }
     if (message.startsWith(QLatin1String("The Wayland connection broke"))) {
         return QStringLiteral("lost the connection to the Wayland compositor");
@@ -25,6 +25,8 @@ QString lostDisplay(const QString& message) {
     }
     return {};
 }
+
+QString lostX11Display() { return QStringLiteral("lost the connection to the X11 display server"); }
 
 QString threadNotStarted(const QString& message) {
     if (!message.startsWith(QLatin1String("QThread::start: Thread creation error"))) {

@@ -10,6 +10,8 @@ namespace qt_failure_reason {
 // X11 display server or the Wayland compositor broke; empty for any other
 // message.
 QString lostDisplay(const QString& message);
+// The reason for a lost connection to the X11 display server.
+QString lostX11Display();
 
 // The reason to give when `message` says a thread could not be started;
 // empty for any other message.

@@ -21,6 +21,8 @@ class TestFatalErrorGuard : public QObject {
     void aFatalErrorEndsWithOneLine();
     void aLostDisplayEndsWithOneLine_data();
     void aLostDisplayEndsWithOneLine();
+    void aWarningOnceTheX11ConnectionBrokeIsItsLoss_data();
+    void aWarningOnceTheX11ConnectionBrokeIsItsLoss();
     void warningsHeldDuringStartUpArePrintedOnceStarted();
 };
 
@@ -137,6 +139,39 @@ void TestFatalErrorGuard::aLostDisplayEndsWithOneLine() {
         QCOMPARE(ending.status, 1);
         QCOMPARE(QString::fromUtf8(ending.standardError), line);
     }
+}
+
+namespace {
+// What the X11 connection check given to started() answers.
+bool x11Broken = false;
+bool isX11Broken() { return x11Broken; }
+}  // namespace
+
+// Qt's X11 plugin notices a broken connection only at its next read of
+// events; a call before that warns of its own failure.
+void TestFatalErrorGuard::aWarningOnceTheX11ConnectionBrokeIsItsLoss_data() {
+    QTest::addColumn<bool>("broken");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("line");
+    const QString said =
+        QStringLiteral("Ignoring window icon: Size 1026 exceeds maximum xcb request length 0");
+    QTest::newRow("connection up") << false << 0 << said + u'\n';
+    QTest::newRow("connection broken")
+        << true << 1 << "SomeProgram: stopped: lost the connection to the X11 display server\n";
+}
+
+void TestFatalErrorGuard::aWarningOnceTheX11ConnectionBrokeIsItsLoss() {
+    QFETCH(bool, broken);
+    QFETCH(int, status);
+    QFETCH(QString, line);
+    const Ending ending = inChildProcess([&] {
+        x11Broken = broken;
+        FatalErrorGuard guard;
+        guard.started(isX11Broken);
+        qWarning("Ignoring window icon: Size 1026 exceeds maximum xcb request length 0");
+    });
+    QCOMPARE(ending.status, status);
+    QCOMPARE(QString::fromUtf8(ending.standardError), line);
 }
 
 void TestFatalErrorGuard::warningsHeldDuringStartUpArePrintedOnceStarted() {
