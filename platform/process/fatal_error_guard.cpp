@@ -13,7 +13,9 @@ FatalErrorGuard* FatalErrorGuard::current_ = nullptr;
 
 FatalErrorGuard::FatalErrorGuard()
     : outer_(std::exchange(current_, this)),
-      previousHandler_(qInstallMessageHandler(handleMessage)) {}
+      previousHandler_(qInstallMessageHandler(handleMessage)) {
+    program_message::nameQtMessages();
+}
 
 FatalErrorGuard::~FatalErrorGuard() {
     started();
@@ -30,7 +32,11 @@ void FatalErrorGuard::started(bool (*x11Broken)()) {
         held = std::exchange(held_, {});
     }
     for (const HeldMessage& message : held) {
-        const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+        // A message without a category is replayed without one, not with an
+        // empty one, which Qt would print as ": ".
+        const QMessageLogContext context(
+            nullptr, 0, nullptr,
+            message.category.isNull() ? nullptr : message.category.constData());
         previousHandler_(message.type, context, message.text);
     }
 }

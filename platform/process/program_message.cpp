@@ -17,4 +17,8 @@ void print(const QString& text) {
     std::fflush(stderr);
 }
 
+void nameQtMessages() {
+    qSetMessagePattern(QStringLiteral("%{appname}: %{if-category}%{category}: %{endif}%{message}"));
+}
+
 }  // namespace program_message

@@ -13,4 +13,8 @@ QString line(const QString& text);
 // Writes line(text) to standard error at once.
 void print(const QString& text);
 
+// Makes Qt's own messages start with the same name, then their category
+// where they have one; QT_MESSAGE_PATTERN, when set, still wins.
+void nameQtMessages();
+
 }  // namespace program_message

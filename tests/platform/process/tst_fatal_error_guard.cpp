@@ -24,6 +24,8 @@ class TestFatalErrorGuard : public QObject {
     void aWarningOnceTheX11ConnectionBrokeIsItsLoss_data();
     void aWarningOnceTheX11ConnectionBrokeIsItsLoss();
     void warningsHeldDuringStartUpArePrintedOnceStarted();
+    void qtsMessagesStartWithTheProgramsName_data();
+    void qtsMessagesStartWithTheProgramsName();
 };
 
 void TestFatalErrorGuard::aFatalErrorEndsWithOneLine_data() {
@@ -189,6 +191,42 @@ void TestFatalErrorGuard::warningsHeldDuringStartUpArePrintedOnceStarted() {
                      said.indexOf(QLatin1String("said while running")) &&
                  said.contains(QLatin1String("said while starting")),
              qPrintable(said));
+}
+
+void TestFatalErrorGuard::qtsMessagesStartWithTheProgramsName_data() {
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<QByteArray>("category");
+    QTest::addColumn<QString>("line");
+    // A null category is what some of Qt's own warnings carry.
+    for (const bool started : {false, true}) {
+        const char* when = started ? "while running" : "held while starting";
+        QTest::addRow("no category, %s", when)
+            << started << QByteArray() << "SomeProgram: QSomething: went wrong\n";
+        QTest::addRow("the default category, %s", when)
+            << started << QByteArray("default") << "SomeProgram: QSomething: went wrong\n";
+        QTest::addRow("a category of its own, %s", when)
+            << started << QByteArray("qt.qpa.xcb")
+            << "SomeProgram: qt.qpa.xcb: QSomething: went wrong\n";
+    }
+}
+
+void TestFatalErrorGuard::qtsMessagesStartWithTheProgramsName() {
+    QFETCH(bool, started);
+    QFETCH(QByteArray, category);
+    QFETCH(QString, line);
+    const Ending ending = inChildProcess([&] {
+        // Qt's own printing, as the program has it, not the test's.
+        qInstallMessageHandler(nullptr);
+        qunsetenv("QT_MESSAGE_PATTERN");
+        FatalErrorGuard guard;
+        if (started) {
+            guard.started();
+        }
+        QMessageLogger(nullptr, 0, nullptr, category.isNull() ? nullptr : category.constData())
+            .warning("QSomething: went wrong");
+    });
+    QCOMPARE(ending.status, 0);
+    QCOMPARE(QString::fromUtf8(ending.standardError), line);
 }
 
 QUORVEL_TEST_MAIN(TestFatalErrorGuard)
