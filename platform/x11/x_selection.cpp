@@ -7,6 +7,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -23,7 +24,10 @@ using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 class Requestor {
   public:
-    explicit Requestor(Clock::time_point deadline)
+    // The window asks from inside `parent` where there is one: a drag's
+    // source may serve only the window it drags over or dropped on, and
+    // finds it by walking up from the requestor.
+    Requestor(Clock::time_point deadline, xcb_window_t parent)
         : connection_(xcb_connect(nullptr, nullptr)), deadline_(deadline) {
         if (xcb_connection_has_error(connection_) != 0) {
             return;
@@ -31,7 +35,8 @@ class Requestor {
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
         window_ = xcb_generate_id(connection_);
         const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_,
+                          parent != XCB_NONE ? parent : screen->root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
                           &events);
         property_ = atom("X_SELECTION_TEXT");
@@ -64,7 +69,9 @@ class Requestor {
 
     // Asks the owner for the selection as `target`. The answer is the
     // property it was put in, XCB_NONE for a refusal, or nothing when the
-    // owner stays silent until the deadline.
+    // owner stays silent until the deadline. The answer's own target is not
+    // compared: Qt's owners put the data's type there, or None when they
+    // refuse; the property's type says what the data is (ICCCM 2.2).
     std::optional<xcb_atom_t> convert(xcb_atom_t selection, xcb_atom_t target) {
         xcb_convert_selection(connection_, window_, selection, target, property_, XCB_CURRENT_TIME);
         xcb_flush(connection_);
@@ -73,7 +80,7 @@ class Requestor {
                 continue;
             }
             const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event.get());
-            if (notify->selection == selection && notify->target == target) {
+            if (notify->requestor == window_ && notify->selection == selection) {
                 return notify->property;
             }
         }
@@ -163,8 +170,9 @@ QString fromCutUtf8(QByteArray bytes) {
 
 }  // namespace
 
-Text read(const QByteArray& selection, std::chrono::milliseconds within, qsizetype maxBytes) {
-    Requestor requestor(Clock::now() + within);
+Text read(const QByteArray& selection, std::chrono::milliseconds within, qsizetype maxBytes,
+          WId inside) {
+    Requestor requestor(Clock::now() + within, static_cast<xcb_window_t>(inside));
     if (!requestor.usable()) {
         return {};
     }
@@ -175,8 +183,9 @@ Text read(const QByteArray& selection, std::chrono::milliseconds within, qsizety
     const xcb_atom_t incr = requestor.atom("INCR");
     const xcb_atom_t latin1 = XCB_ATOM_STRING;
     // The most exact first; plain STRING is Latin-1 (ICCCM 2.7.1).
-    for (const xcb_atom_t target :
-         {requestor.atom("UTF8_STRING"), requestor.atom("text/plain;charset=utf-8"), latin1}) {
+    const std::array<xcb_atom_t, 3> textTargets{requestor.atom("UTF8_STRING"),
+                                                requestor.atom("text/plain;charset=utf-8"), latin1};
+    for (const xcb_atom_t target : textTargets) {
         const std::optional<xcb_atom_t> property = requestor.convert(selectionAtom, target);
         if (!property) {
             return {Text::Outcome::NoAnswer, {}, false};
@@ -185,6 +194,11 @@ Text read(const QByteArray& selection, std::chrono::milliseconds within, qsizety
             continue;
         }
         Requestor::Piece piece = requestor.take(maxBytes);
+        // Data of another type than text is no answer to this target.
+        if (piece.type != incr &&
+            std::find(textTargets.begin(), textTargets.end(), piece.type) == textTargets.end()) {
+            continue;
+        }
         QByteArray bytes = piece.bytes;
         bool cut = piece.more;
         if (piece.type == incr) {
@@ -215,8 +229,8 @@ Text read(const QByteArray& selection, std::chrono::milliseconds within, qsizety
     return {};
 }
 
-Targets targets(const QByteArray& selection, std::chrono::milliseconds within) {
-    Requestor requestor(Clock::now() + within);
+Targets targets(const QByteArray& selection, std::chrono::milliseconds within, WId inside) {
+    Requestor requestor(Clock::now() + within, static_cast<xcb_window_t>(inside));
     if (!requestor.usable()) {
         return {};
     }
@@ -230,6 +244,10 @@ Targets targets(const QByteArray& selection, std::chrono::milliseconds within) {
         return {property.has_value(), false};
     }
     const Requestor::Piece targets = requestor.take(4096);
+    // A list of atoms; some owners give it the type TARGETS.
+    if (targets.type != XCB_ATOM_ATOM && targets.type != requestor.atom("TARGETS")) {
+        return {true, false};
+    }
     const std::vector<xcb_atom_t> text{requestor.atom("UTF8_STRING"),
                                        requestor.atom("text/plain;charset=utf-8"),
                                        requestor.atom("text/plain"), XCB_ATOM_STRING};

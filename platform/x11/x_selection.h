@@ -2,6 +2,7 @@
 // program's own, within a deadline and up to a size.
 #pragma once
 
+#include <qwindowdefs.h>
 #include <QByteArray>
 #include <QString>
 
@@ -26,9 +27,12 @@ struct Text {
 // given, holding several times its size. These ask on a connection of their
 // own instead, which the program can leave at any time.
 // `selection` names it: "CLIPBOARD", "PRIMARY" or "XdndSelection".
+// `inside` is the window, if any, whose child asks: a drag's source may hand
+// its data only to the window it drags over or dropped on.
 
 // Reads the selection as text, stopping at the deadline or after `maxBytes`.
-Text read(const QByteArray& selection, std::chrono::milliseconds within, qsizetype maxBytes);
+Text read(const QByteArray& selection, std::chrono::milliseconds within, qsizetype maxBytes,
+          WId inside = 0);
 
 // What the owner says it can convert the selection to (its TARGETS).
 struct Targets {
@@ -37,6 +41,6 @@ struct Targets {
     bool answered = false;
     bool text = false;  // one of them is text
 };
-Targets targets(const QByteArray& selection, std::chrono::milliseconds within);
+Targets targets(const QByteArray& selection, std::chrono::milliseconds within, WId inside = 0);
 
 }  // namespace x_selection
