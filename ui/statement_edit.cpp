@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-#include "platform/x11/x_selection.h"
+#include "platform/x11/foreign_text.h"
 
 namespace {
 
@@ -57,75 +57,42 @@ void StatementEdit::tell(const QString& why) {
     emit refused(why);
 }
 
-QByteArray StatementEdit::foreignSelection(const QMimeData* source) const {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return {};
-    }
-    if (draggedFromElsewhere_) {
-        return QByteArrayLiteral("XdndSelection");
-    }
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard->ownsClipboard() && source == clipboard->mimeData(QClipboard::Clipboard)) {
-        return QByteArrayLiteral("CLIPBOARD");
-    }
-    if (!clipboard->ownsSelection() && source == clipboard->mimeData(QClipboard::Selection)) {
-        return QByteArrayLiteral("PRIMARY");
-    }
-    return {};
-}
-
 bool StatementEdit::canInsertFromMimeData(const QMimeData* source) const {
     // Asked when the context menu opens, to enable Paste, and while a drag
-    // passes over. Qt's own answer reads the whole text; a drag's types come
-    // with the drag, so only the clipboard's owner is asked.
-    const QByteArray selection = foreignSelection(source);
-    if (selection == "XdndSelection") {
-        return source->hasText();
+    // passes over. Qt's own answer reads the whole text: only the owner of a
+    // selection is asked, within the patience.
+    const foreign_text::Origin origin = foreign_text::originOf(source, draggedFromElsewhere_);
+    if (origin == foreign_text::Origin::Own) {
+        return QPlainTextEdit::canInsertFromMimeData(source);
     }
-    if (!selection.isEmpty()) {
-        return x_selection::targets(selection, OwnerPatience).text;
-    }
-    return QPlainTextEdit::canInsertFromMimeData(source);
+    return foreign_text::offersText(source, origin, OwnerPatience);
 }
 
 void StatementEdit::insertFromMimeData(const QMimeData* source) {
     // Every paste and drop comes here: Ctrl+V, Shift+Insert, the middle
     // button, the context menu, a drop. Qt's own insertion is not used: it
     // reads a selection that offers no formats at all past its end.
-    const QByteArray selection = foreignSelection(source);
-    if (selection.isEmpty()) {
-        insertBounded(source->hasText() ? source->text() : QString());
-        return;
-    }
-    if (selection == "XdndSelection") {
-        // A drag's source may answer only the drop's target, with the
-        // drop's time stamp, which Qt has and this does not: it asks
-        // whether the source answers at all, then leaves the reading to Qt.
-        if (!x_selection::targets(selection, OwnerPatience).answered) {
-            tell(tr("Nothing was dropped: the program the text came from did not hand it over."));
-            return;
-        }
-        insertBounded(source->hasText() ? source->text() : QString());
-        return;
-    }
-    // Four bytes of UTF-8 at most for each character that fits, and one
-    // more character, to know whether the text was cut.
-    const x_selection::Text got =
-        x_selection::read(selection, OwnerPatience, 4 * (std::max<qsizetype>(room(), 0) + 1));
+    const foreign_text::Origin origin = foreign_text::originOf(source, draggedFromElsewhere_);
+    const foreign_text::Text got =
+        foreign_text::read(source, origin, OwnerPatience, std::max<qsizetype>(room(), 0));
     switch (got.outcome) {
-        case x_selection::Text::Outcome::NoAnswer:
-            tell(tr("Nothing was pasted: the program holding the text did not hand it over."));
+        case foreign_text::Text::Outcome::NoAnswer:
+            tell(origin == foreign_text::Origin::Drag
+                     ? tr("Nothing was dropped: the program the text came from did not hand it "
+                          "over.")
+                     : tr("Nothing was pasted: the program holding the text did not hand it "
+                          "over."));
             return;
-        case x_selection::Text::Outcome::NoText:
+        case foreign_text::Text::Outcome::NoText:
             return;
-        case x_selection::Text::Outcome::Got:
+        case foreign_text::Text::Outcome::Got:
             // Text read only in part is always longer than the room left.
-            insertBounded(got.text);
+            inserted_ = insertBounded(got.text);
             return;
     }
 }
 
-void StatementEdit::insertBounded(QString text) {
+StatementEdit::Inserted StatementEdit::insertBounded(QString text) {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     const qsizetype fits = std::max<qsizetype>(room(), 0);
     const bool cut = text.size() > fits;
@@ -139,26 +106,92 @@ void StatementEdit::insertBounded(QString text) {
     if (cut) {
         tell(cutNotice());
     }
+    return text.isEmpty() ? Inserted::Nothing : cut ? Inserted::Part : Inserted::All;
 }
 
-template <typename Event, typename Handler>
-void StatementEdit::handleDrag(Event* event, Handler handler) {
-    // A drag from another program has no source object of this one's.
-    draggedFromElsewhere_ = event->source() == nullptr;
-    handler();
-    draggedFromElsewhere_ = false;
+Qt::DropAction StatementEdit::dropActionFor(const QDropEvent& event) {
+    // A drop goes in beside the selection, not in its place.
+    const qsizetype fits = std::max<qsizetype>(MaximumLength - length(), 0);
+    // Read once a drag comes in: its text does not change on the way.
+    if (!dragged_ || draggedEntry_ != foreign_text::dragsEntered()) {
+        draggedEntry_ = foreign_text::dragsEntered();
+        dragged_ =
+            foreign_text::dragged(event.mimeData(), window()->windowHandle(), OwnerPatience, fits);
+    }
+    switch (dragged_->outcome) {
+        case foreign_text::Text::Outcome::NoAnswer:
+            // The drop would bring nothing either.
+            return Qt::IgnoreAction;
+        case foreign_text::Text::Outcome::Got: {
+            QString text = dragged_->text;
+            text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            if (!dragged_->cut && text.size() <= fits) {
+                return event.dropAction();
+            }
+            break;
+        }
+        case foreign_text::Text::Outcome::NoText:
+            // A source that hands its text only to the drop: its length is
+            // unknown until then.
+            break;
+    }
+    // What does not fit whole is copied, so that the source keeps it.
+    return fits > 0 && event.possibleActions().testFlag(Qt::CopyAction) ? Qt::CopyAction
+                                                                        : Qt::IgnoreAction;
+}
+
+void StatementEdit::answerDrag(QDragMoveEvent* event) {
+    if (!event->isAccepted() || event->source() != nullptr) {
+        return;
+    }
+    // The source decides from this answer, not from the drop, whether to
+    // delete its text: a move is answered only where the text will fit.
+    const Qt::DropAction action = dropActionFor(*event);
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
 }
 
 void StatementEdit::dragEnterEvent(QDragEnterEvent* event) {
-    handleDrag(event, [&] { QPlainTextEdit::dragEnterEvent(event); });
+    dragged_.reset();
+    draggedFromElsewhere_ = event->source() == nullptr;
+    QPlainTextEdit::dragEnterEvent(event);
+    draggedFromElsewhere_ = false;
+    answerDrag(event);
 }
 
 void StatementEdit::dragMoveEvent(QDragMoveEvent* event) {
-    handleDrag(event, [&] { QPlainTextEdit::dragMoveEvent(event); });
+    draggedFromElsewhere_ = event->source() == nullptr;
+    QPlainTextEdit::dragMoveEvent(event);
+    draggedFromElsewhere_ = false;
+    answerDrag(event);
+}
+
+void StatementEdit::dragLeaveEvent(QDragLeaveEvent* event) {
+    dragged_.reset();
+    QPlainTextEdit::dragLeaveEvent(event);
 }
 
 void StatementEdit::dropEvent(QDropEvent* event) {
-    handleDrag(event, [&] { QPlainTextEdit::dropEvent(event); });
+    draggedFromElsewhere_ = event->source() == nullptr;
+    inserted_ = Inserted::Nothing;
+    QPlainTextEdit::dropEvent(event);
+    draggedFromElsewhere_ = false;
+    dragged_.reset();
+    if (event->source() != nullptr || !event->isAccepted()) {
+        return;
+    }
+    // The source is told what became of its text: a drop that brought
+    // nothing is refused, one cut at the bound was a copy.
+    if (inserted_ == Inserted::Nothing) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+    } else if (inserted_ == Inserted::Part) {
+        event->setDropAction(Qt::CopyAction);
+    }
 }
 
 void StatementEdit::keyPressEvent(QKeyEvent* event) {

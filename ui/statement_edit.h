@@ -2,10 +2,12 @@
 // pastes and drops from other programs neither freeze nor crash it.
 #pragma once
 
-#include <QClipboard>
 #include <QPlainTextEdit>
 
 #include <chrono>
+#include <optional>
+
+#include "platform/x11/foreign_text.h"
 
 class StatementEdit : public QPlainTextEdit {
     Q_OBJECT
@@ -33,23 +35,27 @@ class StatementEdit : public QPlainTextEdit {
     void insertFromMimeData(const QMimeData* source) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 
   private:
+    // How much of a paste or drop went in.
+    enum class Inserted { Nothing, Part, All };
+
     // How many characters can go in where the cursor is, its selection replaced.
     qsizetype room() const;
     // Inserts as much of `text` as fits and says so when not all of it did.
-    void insertBounded(QString text);
+    Inserted insertBounded(QString text);
     void tell(const QString& why);
-    // Which X selection another client holds `source` for: CLIPBOARD,
-    // PRIMARY, XdndSelection for a drag from another program, or none when
-    // the data is the program's own or the platform is not X11.
-    QByteArray foreignSelection(const QMimeData* source) const;
-    // Runs the edit's own handling of a drag event, knowing where it is from.
-    template <typename Event, typename Handler>
-    void handleDrag(Event* event, Handler handler);
+    // What a drag from another program will do if dropped here.
+    Qt::DropAction dropActionFor(const QDropEvent& event);
+    void answerDrag(QDragMoveEvent* event);
 
     bool draggedFromElsewhere_ = false;
+    // The text of the drag passing over, as far as it could fit.
+    std::optional<foreign_text::Text> dragged_;
+    quint64 draggedEntry_ = 0;
+    Inserted inserted_ = Inserted::Nothing;
 };

@@ -81,10 +81,12 @@ kill "$owner"
 wait "$owner" 2>/dev/null || true
 check "the statement after pastes that got nothing" "$(statement | cmp -s - "$work/statement" && echo unchanged)" unchanged
 
-# A drag's source that never hands over its text.
-took=$("$peer" drop "$window" 40 40 || echo 999999)
-check_below "a drop from a silent source: ms until XdndFinished" "$took" "$paste_limit_ms"
-check "a drop from a silent source: the program" "$(alive)" alive
+# A drag's source that never hands over its text: the drag is refused as
+# it comes in, since its drop would bring nothing.
+read -r answer took < <("$peer" drop "$window" 40 40 || echo none 999999)
+check "a drag from a silent source: the answer" "$answer" refused
+check_below "a drag from a silent source: ms until it is refused" "$took" "$paste_limit_ms"
+check "a drag from a silent source: the program" "$(alive)" alive
 # And one that does: the text arrives.
 printf 'dropped words ' >"$work/dropped"
 "$peer" drop "$window" 15 15 "$work/dropped" >/dev/null || true

@@ -15,8 +15,9 @@
 //   test_peer drop WINDOW X Y [FILE]
 //       Drags text onto the window at X, Y and drops it, handing out FILE's
 //       bytes, or without FILE as a source that never hands over its data.
-//       Prints the milliseconds from the drop to the window's XdndFinished;
-//       status 1 when it does not come in 60 s.
+//       Prints the milliseconds from the drop to the window's XdndFinished,
+//       or "refused" and the milliseconds from the drag's arrival to the
+//       window's refusal; status 1 when neither comes in 60 s.
 //   test_peer silent-socket PATH
 //       Listens on a Unix socket at PATH, prints "listening" and accepts
 //       connections without ever writing, for 600 s.
@@ -464,6 +465,7 @@ int drop(xcb_window_t target, int16_t x, int16_t y, const char* file) {
                          display.atom("UTF8_STRING"), display.atom("text/plain")});
     const uint32_t where = (static_cast<uint32_t>(static_cast<uint16_t>(onRoot->dst_x)) << 16) |
                            static_cast<uint16_t>(onRoot->dst_y);
+    const auto arrived = Clock::now();
     display.sendMessage(target, display.atom("XdndPosition"),
                         {source, 0, where, since, display.atom("XdndActionCopy")});
     const xcb_atom_t status = display.atom("XdndStatus");
@@ -481,7 +483,9 @@ int drop(xcb_window_t target, int16_t x, int16_t y, const char* file) {
         const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event.get());
         if ((event->response_type & ~0x80) == XCB_CLIENT_MESSAGE && message->type == status) {
             if ((message->data.data32[1] & 1) == 0) {
-                die("the window would not take the drop");
+                std::printf("refused %ld\n", millisecondsSince(arrived));
+                display.sendMessage(target, display.atom("XdndLeave"), {source});
+                return 0;
             }
             break;
         }
