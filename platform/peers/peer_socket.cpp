@@ -23,8 +23,13 @@ int millisecondsLeft(Clock::time_point deadline) {
 struct Conversation {
     int fd = -1;  // open while the answer is still to come
     bool connected = false;
+    bool letIn = false;  // the peer let it in and `then` was sent
+    QByteArray firstLine;
     Answer answer = Answer::Unreachable;
 };
+
+// Longer first lines than this answer, whatever they say.
+constexpr qsizetype LongestFirstLine = 256;
 
 void end(Conversation& conversation, Answer answer) {
     close(conversation.fd);
@@ -40,6 +45,35 @@ void greet(Conversation& conversation, const QByteArray& hello) {
         hello.size()) {
         end(conversation, Answer::Answered);
     }
+}
+
+// Reads what the peer wrote, on a connected socket: the answer, or the
+// first line of a peer that has to let the client in first.
+void hear(Conversation& conversation, const Request& request) {
+    if (request.then.isEmpty() || conversation.letIn) {
+        end(conversation, Answer::Answered);
+        return;
+    }
+    char bytes[LongestFirstLine];
+    const ssize_t got = recv(conversation.fd, bytes, sizeof bytes, 0);
+    if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
+        return;
+    }
+    if (got <= 0) {
+        end(conversation, Answer::Answered);  // it closed the connection
+        return;
+    }
+    conversation.firstLine.append(bytes, got);
+    if (!conversation.firstLine.contains("\r\n") &&
+        conversation.firstLine.size() < LongestFirstLine) {
+        return;
+    }
+    if (!conversation.firstLine.startsWith(request.letIn)) {
+        end(conversation, Answer::Answered);
+        return;
+    }
+    conversation.letIn = true;
+    greet(conversation, request.then);
 }
 
 Conversation start(const Request& request) {
@@ -134,7 +168,7 @@ std::vector<Answer> ask(const std::vector<Request>& requests, Clock::time_point 
                 continue;
             }
             if (conversation.connected) {
-                end(conversation, Answer::Answered);
+                hear(conversation, requests[watchedFor[w]]);
                 continue;
             }
             int error = 0;

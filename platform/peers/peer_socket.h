@@ -28,6 +28,11 @@ struct Request {
     sockaddr_storage address{};
     socklen_t length = 0;  // none: not an address these know, so Unreachable
     QByteArray hello;
+    // For a peer that lets a client in before it serves it: when its first
+    // line (up to "\r\n") starts with `letIn`, `then` is sent, and the
+    // answer to that is the one that counts. Any other first line answers.
+    QByteArray letIn;
+    QByteArray then;
 };
 
 // A Unix socket at a path or, starting with '@', in the abstract namespace.

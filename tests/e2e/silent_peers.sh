@@ -126,9 +126,11 @@ pids+=($!)
 mkdir -m 700 "$work/silent-runtime"
 "$peer" silent-socket "$work/silent-runtime/bus" >"$work/runtime-bus.out" &
 pids+=($!)
+"$peer" silent-bus "$work/half-silent-bus" >"$work/half-silent-bus.out" &
+pids+=($!)
 "$peer" silent-display >"$work/display.out" &
 pids+=($!)
-wait_for 10 "the silent peers to listen" test -s "$work/sm.out" -a -s "$work/bus.out" -a -s "$work/runtime-bus.out" -a -s "$work/display.out" ||
+wait_for 10 "the silent peers to listen" test -s "$work/sm.out" -a -s "$work/bus.out" -a -s "$work/runtime-bus.out" -a -s "$work/half-silent-bus.out" -a -s "$work/display.out" ||
     fail "the silent peers did not start"
 
 # name | env's settings | the one warning it gives
@@ -143,6 +145,7 @@ while IFS='|' read -r name settings warning; do
 done <<LIST
 a silent session manager|SESSION_MANAGER=local/quorvel:$work/session-manager,unix/quorvel:$work/session-manager|the session manager (SESSION_MANAGER=local/quorvel:.*) did not answer within 3 s; going on without session management$
 a silent session bus|DBUS_SESSION_BUS_ADDRESS=unix:path=$work/bus QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1|the session bus (unix:path=$work/bus) did not answer within 3 s; going on without it$
+a bus silent once it let the program in|DBUS_SESSION_BUS_ADDRESS=unix:path=$work/half-silent-bus QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1|the session bus (unix:path=$work/half-silent-bus) did not answer within 3 s; going on without it$
 a silent bus where the user's is|-u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR=$work/silent-runtime QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1|the session bus (unix:path=$work/silent-runtime/bus) did not answer within 3 s; going on without it$
 LIST
 

@@ -21,6 +21,10 @@
 //   test_peer silent-socket PATH
 //       Listens on a Unix socket at PATH, prints "listening" and accepts
 //       connections without ever writing, for 600 s.
+//   test_peer silent-bus PATH
+//       The same, but as a session bus that hangs once it has let a client
+//       in: it answers the first line of each connection (the client's
+//       authentication) with OK and then never writes again.
 //   test_peer silent-display
 //       The same on TCP 127.0.0.1, port 6000 + N for the first free display
 //       number N from 100; prints N.
@@ -507,23 +511,46 @@ int drop(xcb_window_t target, int16_t x, int16_t y, const char* file) {
     die("the window did not finish the drop within 60 s");
 }
 
-// Accepts connections on `listener` and keeps them open, unanswered.
-int acceptSilently(int listener) {
+// Reads up to the end of the first line the client sends, for 5 s at most.
+bool firstLineRead(int connection) {
+    std::string line;
+    const auto deadline = Clock::now() + 5s;
+    while (line.find("\r\n") == std::string::npos && Clock::now() < deadline) {
+        pollfd watched{connection, POLLIN, 0};
+        char bytes[256];
+        if (poll(&watched, 1, 100) > 0) {
+            const ssize_t got = ::read(connection, bytes, sizeof bytes);
+            if (got <= 0) {
+                return false;
+            }
+            line.append(bytes, static_cast<std::size_t>(got));
+        }
+    }
+    return line.find("\r\n") != std::string::npos;
+}
+
+// Accepts connections on `listener` and keeps them open, unanswered; with
+// `letIn`, answers each one's first line with it first.
+int acceptSilently(int listener, const char* letIn = nullptr) {
     std::vector<int> accepted;
     const auto deadline = Clock::now() + 600s;
     while (Clock::now() < deadline) {
         pollfd watched{listener, POLLIN, 0};
         if (poll(&watched, 1, 1000) > 0) {
             const int connection = accept(listener, nullptr, nullptr);
-            if (connection >= 0) {
-                accepted.push_back(connection);
+            if (connection < 0) {
+                continue;
             }
+            if (letIn != nullptr && firstLineRead(connection)) {
+                [[maybe_unused]] const auto sent = write(connection, letIn, std::strlen(letIn));
+            }
+            accepted.push_back(connection);
         }
     }
     return 0;
 }
 
-int silentSocket(const char* path) {
+int silentSocket(const char* path, const char* letIn = nullptr) {
     const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -537,7 +564,7 @@ int silentSocket(const char* path) {
     }
     std::puts("listening");
     std::fflush(stdout);
-    return acceptSilently(listener);
+    return acceptSilently(listener, letIn);
 }
 
 int silentDisplay() {
@@ -577,8 +604,12 @@ int main(int argc, char** argv) {
     if (mode == "silent-socket" && argc == 3) {
         return silentSocket(argv[2]);
     }
+    if (mode == "silent-bus" && argc == 3) {
+        return silentSocket(argv[2], "OK 0123456789abcdef0123456789abcdef\r\n");
+    }
     if (mode == "silent-display" && argc == 2) {
         return silentDisplay();
     }
-    die("usage: test_peer own|read|ping|drop|silent-socket|silent-display ... (see its source)");
+    die("usage: test_peer own|read|ping|drop|silent-socket|silent-bus|silent-display ... (see its "
+        "source)");
 }

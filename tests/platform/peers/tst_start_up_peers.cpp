@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "platform/peers/start_up_peers.h"
 #include "quorvel_test_main.h"
@@ -25,10 +26,12 @@ using namespace std::chrono_literals;
 constexpr std::chrono::milliseconds Within = 1000ms;
 
 // A socket that takes connections, as a peer does, and either never says a
-// word or answers each one with a byte.
+// word or answers each one with a byte; or, as a bus does, answers the
+// first line it is sent with one of its own and then stays silent, answers
+// what follows, or refuses.
 class Peer {
   public:
-    enum class Kind { None, Silent, Live };
+    enum class Kind { None, Silent, Live, SilentOnceIn, LiveOnceIn, Refusing };
 
     // A Unix socket at `path`.
     Peer(Kind kind, const QByteArray& path) : kind_(kind) {
@@ -77,21 +80,67 @@ class Peer {
 
   private:
     void serve() {
-        if (kind_ != Kind::Live || !listening_) {
+        if (kind_ == Kind::Silent || !listening_) {
             return;  // a silent peer's connections wait in the backlog
         }
         server_ = std::thread([this] {
+            std::vector<int> held;
             while (!stop_) {
                 pollfd watched{fd_, POLLIN, 0};
                 if (poll(&watched, 1, 50) == 1) {
                     const int connection = accept(fd_, nullptr, nullptr);
-                    if (connection >= 0) {
-                        [[maybe_unused]] const auto sent = write(connection, "x", 1);
+                    if (connection >= 0 && converse(connection)) {
+                        held.push_back(connection);
+                    } else if (connection >= 0) {
                         close(connection);
                     }
                 }
             }
+            for (const int connection : held) {
+                close(connection);
+            }
         });
+    }
+
+    // Waits up to a second for what the client sends next.
+    bool heard(int connection) const {
+        pollfd watched{connection, POLLIN, 0};
+        char bytes[512];
+        return poll(&watched, 1, 1000) == 1 && read(connection, bytes, sizeof bytes) > 0;
+    }
+
+    // Answers one connection; true when it is to be held open, unanswered.
+    bool converse(int connection) const {
+        const auto say = [connection](const char* text) {
+            [[maybe_unused]] const auto sent = write(connection, text, std::strlen(text));
+        };
+        switch (kind_) {
+            case Kind::Live:
+                say("x");
+                return false;
+            case Kind::Refusing:
+                if (heard(connection)) {
+                    say("REJECTED EXTERNAL\r\n");
+                }
+                return false;
+            case Kind::SilentOnceIn:
+            case Kind::LiveOnceIn:
+                if (!heard(connection)) {
+                    return false;
+                }
+                say("OK 0123456789abcdef0123456789abcdef\r\n");
+                if (kind_ == Kind::SilentOnceIn) {
+                    return true;
+                }
+                if (heard(connection)) {
+                    say("x");
+                }
+                return false;
+            case Kind::None:
+            case Kind::Silent:
+                break;
+        }
+        return false;
     }
 
     Kind kind_;
@@ -168,6 +217,13 @@ void TestStartUpPeers::check_data() {
     // Qt will not connect to the X display, so nor does the check.
     QTest::newRow("another platform chosen, a silent display set")
         << None << None << Silent << None << false << QByteArray("offscreen");
+    // Buses that let the program in before they serve it.
+    QTest::newRow("a bus silent once it let the program in")
+        << Live << SilentOnceIn << Live << None << false << none;
+    QTest::newRow("a bus that answers once it let the program in")
+        << Live << LiveOnceIn << Live << None << false << none;
+    QTest::newRow("a bus that refuses the program")
+        << Live << Refusing << Live << None << false << none;
 }
 
 void TestStartUpPeers::check() {
@@ -189,9 +245,14 @@ void TestStartUpPeers::check() {
     const Peer displayPeer(display);
     QVERIFY(managerPeer.listening() && busPeer.listening() && busAfterPeer.listening() &&
             displayPeer.listening());
-    // libdbus takes the first address of the list that answers.
-    const bool busLive = bus == Live || busAfter == Live;
-    const bool busSilent = !busLive && (bus == Silent || busAfter == Silent);
+    // libdbus takes the first address of the list that answers; a bus that
+    // answers at all, even with a refusal, is left to it.
+    const auto answers = [](Peer::Kind kind) {
+        return kind == Live || kind == LiveOnceIn || kind == Refusing;
+    };
+    const auto silent = [](Peer::Kind kind) { return kind == Silent || kind == SilentOnceIn; };
+    const bool busLive = answers(bus) || answers(busAfter);
+    const bool busSilent = !busLive && (silent(bus) || silent(busAfter));
 
     // A second address that nothing listens on changes nothing.
     const QByteArray managerAddress =
@@ -244,8 +305,7 @@ void TestStartUpPeers::check() {
                                                       : busSilent ? QByteArray("disabled:")
                                                                   : QByteArray());
     }
-    const bool anySilent =
-        manager == Silent || bus == Silent || busAfter == Silent || asked == Silent;
+    const bool anySilent = manager == Silent || silent(bus) || silent(busAfter) || asked == Silent;
     // Silent peers share one wait (two or three would take 2 s or 3 s one
     // after another), and live ones do not wait for it.
     QVERIFY2(took < (anySilent ? Within * 9 / 5 : Within / 2),
