@@ -6,6 +6,7 @@
 #include "platform/start_up/address_space_limit.h"
 #include "platform/start_up/display_check.h"
 #include "platform/start_up/open_file_limit.h"
+#include "platform/start_up/runtime_folder.h"
 #include "platform/start_up/scale_factor.h"
 #include "platform/start_up/session_bus.h"
 #include "platform/start_up/stack_limit.h"
@@ -54,6 +55,7 @@ Outcome check(const DisplayChoice& choice) {
     // the user's own factor checked first; the rest is applied after.
     outcome.desktop = desktop_settings::read();
     scale_factor::multiply(desktop_settings::fontScale(outcome.desktop.fontPointSize));
+    addWarning(outcome, runtime_folder::check());
     session_bus::useOnlyTheUsers();
     const start_up_peers::Outcome peers = start_up_peers::check(choice.platform, choice.display);
     if (!peers.refusal.isEmpty()) {

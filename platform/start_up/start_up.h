@@ -33,7 +33,7 @@ Outcome checkStack();
 
 // Every other check and setting, in order: that there is a display, the
 // limits on open files and address space, the scale factor and the desktop's
-// text size, the session bus, the peers Qt would wait on without a limit,
+// text size, the runtime folder, the session bus, the peers Qt would wait on without a limit,
 // and the Wayland buffers. The first refusal ends them. A new check is one
 // more step here.
 Outcome check(const DisplayChoice& choice);

@@ -62,6 +62,33 @@ check "without a session bus: files written to HOME" "$(find "$home" -mindepth 1
 left=$(left_running)
 check "without a session bus: processes left behind" "$(wc -w <<<"$left")" 0
 
+# A runtime folder that cannot be used: missing (its parent there or not),
+# another mode, not set. The program says so once and goes on without it,
+# creating none, neither there nor in the temporary folder in its place.
+mkdir -m 755 "$work/runtime-755"
+# name | env's settings | the warning | the folder that must not appear
+while IFS='|' read -r name settings warning missing; do
+    read -r -a assignments <<<"$settings"
+    rm -rf "$work/case-tmp"
+    mkdir "$work/case-tmp"
+    start_program "${assignments[@]}" TMPDIR="$work/case-tmp"
+    xdotool mousemove --window "$window" 367 22 click 1
+    about=$(wait_for --while "$program_pid" 10 "the About box to open" about_open) ||
+        fail "the About box did not open, $name"
+    xdotool windowclose "$about"
+    xdotool windowclose "$window"
+    end_of_run
+    check "$name: status" "$status" 0
+    check "$name: what it says" "$(cat "$work/err")" "XQuorvel: $warning"
+    check "$name: folders created" "$( (find "$work/case-tmp" -mindepth 1; [[ -z $missing || ! -e $missing ]] || echo "$missing") | wc -l)" 0
+done <<CASES
+a missing runtime folder|XDG_RUNTIME_DIR=$work/runtime-missing|the runtime folder (XDG_RUNTIME_DIR=$work/runtime-missing) does not exist; going on without it|$work/runtime-missing
+a runtime folder whose parent is missing|XDG_RUNTIME_DIR=$work/no-parent/runtime|the runtime folder (XDG_RUNTIME_DIR=$work/no-parent/runtime) does not exist; going on without it|$work/no-parent
+a runtime folder of mode 0755|XDG_RUNTIME_DIR=$work/runtime-755|the runtime folder (XDG_RUNTIME_DIR=$work/runtime-755) has mode 0755, not 0700; going on without it|
+no runtime folder set|-u XDG_RUNTIME_DIR|XDG_RUNTIME_DIR is not set; going on without a runtime folder|
+CASES
+check "the runtime folder of mode 0755: its mode afterwards" "$(stat -c %a "$work/runtime-755")" 755
+
 # A soft limit of 8 open files, with room under the hard one: the program
 # raises it and then works as usual, the list's menu and the About box included.
 (
