@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include "platform/peers/bus_call.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -22,47 +24,6 @@ QByteArray valueOf(const QByteArray& pairs, const QByteArray& key) {
     return {};
 }
 
-void padTo(QByteArray& message, qsizetype alignment) {
-    while (message.size() % alignment != 0) {
-        message.append('\0');
-    }
-}
-
-void appendUint32(QByteArray& message, quint32 value) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        message.append(static_cast<char>((value >> shift) & 0xFF));
-    }
-}
-
-// The bus's Hello method call, the first message every client sends once it
-// is let in, in the D-Bus wire format (little-endian, serial 1, no body).
-QByteArray helloCall() {
-    QByteArray message("l\1\0\1", 4);
-    appendUint32(message, 0);  // the body's length
-    appendUint32(message, 1);  // the serial
-    appendUint32(message, 0);  // the header fields' length, set below
-    struct Field {
-        char code;
-        char type;
-        const char* value;
-    };
-    for (const Field& field :
-         {Field{1, 'o', "/org/freedesktop/DBus"}, Field{6, 's', "org.freedesktop.DBus"},
-          Field{2, 's', "org.freedesktop.DBus"}, Field{3, 's', "Hello"}}) {
-        padTo(message, 8);
-        message.append(field.code).append('\1').append(field.type).append('\0');
-        const QByteArray value(field.value);
-        appendUint32(message, static_cast<quint32>(value.size()));
-        message.append(value).append('\0');
-    }
-    const auto fieldsLength = static_cast<quint32>(message.size() - 16);
-    for (int i = 0; i < 4; ++i) {
-        message[12 + i] = static_cast<char>((fieldsLength >> (8 * i)) & 0xFF);
-    }
-    padTo(message, 8);
-    return message;
-}
-
 }  // namespace
 
 std::optional<std::vector<peer_socket::Request>> requests(const QByteArray& addresses) {
@@ -76,7 +37,9 @@ std::optional<std::vector<peer_socket::Request>> requests(const QByteArray& addr
     // that hangs once it has let a client in): the answer that counts is
     // the one to Hello.
     const QByteArray letIn("OK ");
-    const QByteArray then = "BEGIN\r\n" + helloCall();
+    const QByteArray then =
+        "BEGIN\r\n" + bus_call::methodCall(1, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                           "org.freedesktop.DBus", "Hello");
     for (const QByteArray& address : addresses.split(';')) {
         const qsizetype colon = address.indexOf(':');
         const QByteArray transport = address.left(colon);

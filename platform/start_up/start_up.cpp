@@ -1,6 +1,7 @@
 // Runs the start-up checks one after the other and gathers what they say.
 #include "platform/start_up/start_up.h"
 
+#include "platform/accessibility/registry_check.h"
 #include "platform/peers/start_up_peers.h"
 #include "platform/process/program_message.h"
 #include "platform/start_up/address_space_limit.h"
@@ -64,6 +65,8 @@ Outcome check(const DisplayChoice& choice) {
     for (const QString& warning : peers.warnings) {
         addWarning(outcome, warning);
     }
+    // Once the session bus is known to answer: it finds the registry.
+    addWarning(outcome, registry_check::dropIfSilent());
     addWarning(outcome, wayland_buffers::drawWithoutEgl());
     return outcome;
 }

@@ -33,8 +33,8 @@ Outcome checkStack();
 
 // Every other check and setting, in order: that there is a display, the
 // limits on open files and address space, the scale factor and the desktop's
-// text size, the runtime folder, the session bus, the peers Qt would wait on without a limit,
-// and the Wayland buffers. The first refusal ends them. A new check is one
+// text size, the runtime folder, the session bus, the peers Qt would wait on without a limit, the
+// accessibility registry, and the Wayland buffers. The first refusal ends them. A new check is one
 // more step here.
 Outcome check(const DisplayChoice& choice);
 

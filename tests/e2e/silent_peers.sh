@@ -149,6 +149,38 @@ a bus silent once it let the program in|DBUS_SESSION_BUS_ADDRESS=unix:path=$work
 a silent bus where the user's is|-u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR=$work/silent-runtime QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1|the session bus (unix:path=$work/silent-runtime/bus) did not answer within 3 s; going on without it$
 LIST
 
+# A stopped accessibility registry on a live accessibility bus, with
+# accessibility on as the desktop sets it.
+a11y_status() {
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled "variant:boolean:$1"
+}
+if tool_installed /usr/libexec/at-spi-bus-launcher && tool_installed /usr/libexec/at-spi2-registryd; then
+    a11y_bus=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress | tr -d ' ')
+    dbus-send --bus="$a11y_bus" --print-reply --dest=org.a11y.atspi.Registry /org/a11y/atspi/registry \
+        org.freedesktop.DBus.Peer.Ping >/dev/null
+    registry=$(dbus-send --bus="$a11y_bus" --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.atspi.Registry | awk '{print $2}')
+    a11y_status true >/dev/null
+    # First with the registry running: nothing is said.
+    start_program
+    check "a live accessibility registry: warnings" "$(grep -c '^XQuorvel:' "$work/err")" 0
+    stop
+    kill -STOP "$registry"
+    started=$(now_ms)
+    start_program
+    check_below "a stopped accessibility registry: ms until the window is shown" $(($(now_ms) - started)) "$start_limit_ms"
+    check "a stopped accessibility registry: its warning" "$(cat "$work/err")" \
+        "XQuorvel: the accessibility registry (on $a11y_bus) did not answer within 1 s; going on without the screen reader's link"
+    took=$(answered_after key ctrl+a)
+    check_below "a stopped accessibility registry: ms until the program answers" "$took" "$paste_limit_ms"
+    stop
+    kill -CONT "$registry"
+    a11y_status false >/dev/null
+else
+    echo "skipped: a stopped accessibility registry (at-spi2-core is not installed)"
+fi
+
 display="127.0.0.1:$(cat "$work/display.out")"
 started=$(now_ms)
 status=0
