@@ -8,6 +8,7 @@
 #include "platform/process/fatal_error_guard.h"
 #include "platform/process/teardown_limit.h"
 #include "platform/start_up/start_up.h"
+#include "platform/wayland/end_without_teardown.h"
 #include "platform/x11/x11_connection.h"
 #include "ui/U_About.h"
 #include "ui/U_XQuorvel.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     application.createForm(AboutBox);
     guard.started(x11_connection::broken);
     const int status = application.run();
+    end_without_teardown::onWayland(status);
     teardown_limit::start(status);
     return status;
 }
