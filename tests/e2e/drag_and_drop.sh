@@ -92,9 +92,28 @@ answers() { timeout 10 "$peer" ping "$1" >/dev/null 2>&1; }
 # same_statement WINDOW FILE: the statement holds the file's text.
 same_statement() { [[ $(statement "$1") == "$(cat "$2")" ]]; }
 
-# name | the target's text | how the drag ends | source's text after | target's after
-# (a text starting with @ is a file's; "+" is the target's text and the
-# dragged word at its end; "~" the full target, the start of the word in it)
+# check_target NAME BEFORE AFTER: the target's statement, which held BEFORE,
+# holds AFTER: a text, @FILE for a file's, "+" for BEFORE and the dragged
+# word after it, "~" for the full statement with the start of the word in it.
+check_target() {
+    local got
+    if [[ $3 == "~" ]]; then
+        got=$(statement "$b_window")
+        check "$1: the target's length" "${#got}" "$bound"
+        check "$1: what the target kept of the word" "${got//y/}" dra
+        return
+    fi
+    case $3 in
+        +) printf '%s%s' "$2" "$dragged" >"$work/expected" ;;
+        @*) cp "${3#@}" "$work/expected" ;;
+        *) printf '%s' "$3" >"$work/expected" ;;
+    esac
+    wait_for 10 "$1: the target's text" same_statement "$b_window" "$work/expected" >/dev/null || true
+    check "$1: the target's text" "$(statement "$b_window" | head -c 200)" "$(head -c 200 "$work/expected")"
+}
+
+# name | the target's text | how the drag ends | source's text after | target's
+# after (as check_target takes it)
 while IFS='|' read -r name target ending source_after target_after; do
     instance a 0
     instance b 640
@@ -138,20 +157,10 @@ while IFS='|' read -r name target ending source_after target_after; do
             ;;
     esac
     sleep 1
-    case $target_after in
-        +) printf '%s%s' "$target" "$dragged" >"$work/expected" ;;
-        @*) cp "${target_after#@}" "$work/expected" ;;
-        *) printf '%s' "$target_after" >"$work/expected" ;;
-    esac
     if [[ $ending == target-killed ]]; then
         check "$name: the target" "$(process_ended "$b_pid" && echo gone)" gone
-    elif [[ $target_after == "~" ]]; then
-        got=$(statement "$b_window")
-        check "$name: the target's length" "${#got}" "$bound"
-        check "$name: what the target kept of the word" "${got//y/}" dra
     else
-        wait_for 10 "$name: the target's text" same_statement "$b_window" "$work/expected" >/dev/null || true
-        check "$name: the target's text" "$(statement "$b_window" | head -c 200)" "$(head -c 200 "$work/expected")"
+        check_target "$name" "$target" "$target_after"
     fi
     if [[ $ending == source-killed ]]; then
         check "$name: the target answers" "$(answers "$b_window" && echo yes)" yes
@@ -186,18 +195,7 @@ while IFS='|' read -r name actions target ended target_after; do
     xdotool mouseup 1
     wait_for 10 "$name: the drag to end" test -s "$work/qt-source.out" >/dev/null || true
     check "$name: what the source did" "$(cat "$work/qt-source.out")" "$ended"
-    case $target_after in
-        +) printf '%s%s' "$target" "$dragged" >"$work/expected" ;;
-        @*) cp "${target_after#@}" "$work/expected" ;;
-    esac
-    if [[ $target_after == "~" ]]; then
-        got=$(statement "$b_window")
-        check "$name: the target's length" "${#got}" "$bound"
-        check "$name: what the target kept of the word" "${got//y/}" dra
-    else
-        wait_for 10 "$name: the target's text" same_statement "$b_window" "$work/expected" >/dev/null || true
-        check "$name: the target's text" "$(statement "$b_window" | head -c 200)" "$(head -c 200 "$work/expected")"
-    fi
+    check_target "$name" "$target" "$target_after"
     end_processes "$b_pid" "$qt_pid"
     wait "$b_pid" "$qt_pid" 2>/dev/null || true
 done <<CASES
