@@ -9,7 +9,8 @@ namespace end_without_teardown {
 // frame callbacks, which then run on a freed window (a crash at exit in
 // that thread, in QObject::thread), and it can deadlock stopping that
 // thread. The program keeps nothing a teardown would save, and the
-// compositor lets go of the windows with the connection.
+// compositor lets go of the windows with the connection. Under
+// AddressSanitizer the leak check is made first.
 void onWayland(int status);
 
 }  // namespace end_without_teardown

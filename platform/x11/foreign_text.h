@@ -24,8 +24,9 @@ Origin originOf(const QMimeData* data, bool fromAnotherProgram);
 bool offersText(const QMimeData* data, Origin origin, std::chrono::milliseconds within);
 
 // The text to paste or drop: from a selection's owner `maxCharacters` and
-// one more when there is more, so that a cut shows; otherwise all of it. A drop's text is read by
-// Qt, which has the drop's time stamp, once its source answers at all.
+// one more when there is more, so that a cut shows; otherwise all of it.
+// A drop's text is read by Qt, which has the drop's time stamp, once its
+// source answers at all.
 Text read(const QMimeData* data, Origin origin, std::chrono::milliseconds within,
           qsizetype maxCharacters);
 
