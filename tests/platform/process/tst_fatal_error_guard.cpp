@@ -157,7 +157,8 @@ void TestFatalErrorGuard::aWarningOnceTheX11ConnectionBrokeIsItsLoss_data() {
     QTest::addColumn<QString>("line");
     const QString said =
         QStringLiteral("Ignoring window icon: Size 1026 exceeds maximum xcb request length 0");
-    QTest::newRow("connection up") << false << 0 << said + u'\n';
+    // Qt's own warning, after the program's name as every line.
+    QTest::newRow("connection up") << false << 0 << "SomeProgram: " + said + u'\n';
     QTest::newRow("connection broken")
         << true << 1 << "SomeProgram: stopped: lost the connection to the X11 display server\n";
 }
