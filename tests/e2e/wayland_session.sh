@@ -82,7 +82,9 @@ for case in "asked for" "no plugin" "another Qt"; do
         "asked for") chosen=(QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=wayland-egl) ;;
         "no plugin") run=("$work/XQuorvel-alone") ;;
         "another Qt")
-            chosen=(LD_PRELOAD="$work/other_qt.so")
+            # A sanitized program wants its runtime first; the stand-in
+            # replaces nothing the sanitizer needs.
+            chosen=(LD_PRELOAD="$work/other_qt.so" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
             said="XQuorvel: Qt 6.0.99 is not the Qt $built_with this program was built with: its windows on Wayland are drawn with Qt's own buffer integration"
             ;;
     esac
