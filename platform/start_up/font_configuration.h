@@ -9,8 +9,10 @@
 // own and the same the program would load itself: the user's files and
 // FONTCONFIG_FILE apply as ever. wait() returns once it is loaded; so does
 // the destructor. Where no thread can start, nothing is loaded ahead.
-// Start it once the process's limits are in place (stack_limit,
-// open_file_limit), since its thread opens and parses files.
+// Start it once the start-up checks have passed: its thread opens and
+// parses files, which needs the process's limits in place, and a program
+// that refuses to start has no use for fonts (fontconfig's parser also
+// leaves an allocation behind that a leak checker reports at exit).
 class FontConfigurationLoad {
   public:
     FontConfigurationLoad();
