@@ -1,6 +1,7 @@
-// The benchmarks' yardstick: a plain Qt Widgets window holding as much text
-// as the main window, its controls in the same places, whose "Show all
-// results" fills its plain list with the same 48 lines.
+// The benchmarks' yardstick: a plain Qt Widgets window in Qt's default font
+// with the main window's text, its controls in the same places with the
+// same scroll bars, whose "Show all results" fills its plain list with the
+// same 48 lines.
 #pragma once
 
 #include <QListWidget>
@@ -21,15 +22,28 @@ class SameTextWindow : public QWidget {
     SameTextWindow() {
         setWindowTitle(QStringLiteral("Same text"));
         setFixedSize(453, 325);
-        auto* text = new QPlainTextEdit(this);
-        text->setGeometry(10, 10, 281, 241);
-        text->setPlainText(QStringLiteral(
-            "Consider the following equation where \"op\" represents one of the four basic "
-            "operators + (addition), - (subtraction), * (multiplication) or / (division).\n\n"
-            "X = 9 op 3 op 2  op 1\n\nComplete the equation by filling in the  \"op\" operators "
-            "to produce integer X values 0 through 9 in as many ways as possible."));
+        statement = new QPlainTextEdit(this);
+        statement->setGeometry(10, 10, 281, 241);
+        statement->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        statement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        statement->setPlainText(
+            QStringLiteral("Consider the following equation where \"op\" \n"
+                           "represents one of the four basic operators + \n"
+                           "(addition), - (subtraction), * (multiplication) or / \n"
+                           "(division).\n"
+                           "\n"
+                           "X = 9 op 3 op 2  op 1\n"
+                           "\n"
+                           "Complete the equation by filling in the  \"op\" \n"
+                           "operators to produce integer X values 0 \n"
+                           "through 9 in as many ways as possible.\n"
+                           "\n"
+                           "\n"
+                           "Source:  Wexmoor\n"
+                           "                             "));
         list = new QListWidget(this);
         list->setGeometry(322, 50, 121, 265);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         const std::pair<const char*, QRect> placed[] = {
             {"Show results 0 thorugh 9", {10, 274, 137, 25}},
             {"Show all results", {170, 274, 121, 25}},
@@ -44,6 +58,7 @@ class SameTextWindow : public QWidget {
         });
     }
 
+    QPlainTextEdit* statement;
     QListWidget* list;
     QList<QPushButton*> buttons;
 

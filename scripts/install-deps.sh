@@ -9,7 +9,7 @@ set -euo pipefail
 # To build the program: the Build-Depends of debian/control, less debhelper
 # (tests/package/build_depends.sh checks that the two agree).
 build_packages=(
-    cmake libicu-dev libjpeg-dev
+    cmake libfontconfig-dev libicu-dev libjpeg-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     # The client library of Qt's Wayland plugin, where the program's
     # shared-memory buffer integration comes from, and that plugin itself:

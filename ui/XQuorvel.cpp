@@ -7,6 +7,7 @@
 #include "platform/input/input_method_fallback.h"
 #include "platform/process/fatal_error_guard.h"
 #include "platform/process/teardown_limit.h"
+#include "platform/start_up/font_configuration.h"
 #include "platform/start_up/start_up.h"
 #include "platform/wayland/end_without_teardown.h"
 #include "platform/x11/x11_connection.h"
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
     if (!start_up::report(startUp)) {
         return 1;
     }
+    // Loaded while the application object starts, and only once nothing
+    // stands in the way of starting.
+    FontConfigurationLoad fontConfiguration;
     FatalErrorGuard guard;
     Application application(argc, argv);
     // A focus that shows in any theme, then the desktop's contrast: the windows read both.
@@ -37,6 +41,7 @@ int main(int argc, char** argv) {
     desktop_settings::applyTo(application, startUp.desktop);
     application.setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
     const InputMethodFallback inputMethodFallback;
+    fontConfiguration.wait();
     application.createForm(Form1, collation_locale::fromEnvironment());
     application.createForm(AboutBox);
     guard.started(x11_connection::broken);

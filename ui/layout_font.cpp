@@ -1,22 +1,39 @@
-// Font substitutes for the layouts' "MS Sans Serif".
+// The layouts' font, resolved once to a family the font database has.
 #include "ui/layout_font.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
+
+namespace {
+
+QString layoutFamily() {
+    // Liberation Sans (or Arimo, its twin) has nearly the metrics of the
+    // layouts' font; DejaVu Sans Condensed still fits the layout; DejaVu
+    // Sans, wider, is the last resort.
+    for (const char* family :
+         {"MS Sans Serif", "Liberation Sans", "Arimo", "DejaVu Sans Condensed", "DejaVu Sans"}) {
+        if (QFontDatabase::hasFamily(QLatin1String(family))) {
+            return QLatin1String(family);
+        }
+    }
+    return QStringLiteral("MS Sans Serif");
+}
+
+}  // namespace
 
 void useLayoutFont() {
-    const QString layoutFamily = QStringLiteral("MS Sans Serif");
-    if (!QFont::substitutes(layoutFamily).isEmpty()) {
+    static bool used = false;
+    if (used) {
         return;
     }
-    // Linux desktops do not have it. Liberation Sans (or Arimo, its twin) has
-    // nearly its metrics; DejaVu Sans Condensed still fits the layout; DejaVu
-    // Sans, wider, is the last resort.
-    QFont::insertSubstitutions(
-        layoutFamily, {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                       QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
-    // The layout's font is the program's default too, for the title bar Qt
-    // draws on Wayland and for message boxes. One family for everything
-    // also spares start-up a second, slow search for fall-back fonts.
-    QApplication::setFont(QFont(layoutFamily, 8));
+    used = true;
+    // An installed family, named directly rather than through font
+    // substitutes: a substituted family makes Qt ask fontconfig for every
+    // fall-back font of it at once, twice, which with thousands of fonts is
+    // a large part of the start-up. Named directly, fall-back fonts are
+    // looked for only when text needs one, as pasted text in another script
+    // may. The layout's font is the program's default too, for the title bar
+    // Qt draws on Wayland and for message boxes.
+    QApplication::setFont(QFont(layoutFamily(), 8));
 }

@@ -1,7 +1,10 @@
 // The font the windows are laid out in, and what stands in for it on Linux.
 #pragma once
 
-// Makes "MS Sans Serif", the layouts' font, resolve to the nearest font a
-// Linux desktop has, and the program's default font. Each window calls it
+// Makes the layouts' family at the layouts' 8 points the program's default
+// font, which the layouts' own fonts (sizes and styles only) inherit. The
+// family is "MS Sans Serif" where it is installed, otherwise the first
+// installed of the families that stand in for it; where none is, "MS Sans
+// Serif" itself, which fontconfig then replaces. Each window calls it
 // before it sets itself up; once is enough, later calls change nothing.
 void useLayoutFont();

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cmath>
+
 namespace window_frame {
 namespace {
 
@@ -87,6 +89,12 @@ class MaximiseRefusal : public QObject {
     bool lifted_ = false;
 };
 
+// Half of `room`, a half rounded up (towards the bottom right), whatever
+// the sign: truncating leaves every odd difference half a pixel short,
+// which at 2x, added to the half pixel Qt rounds a frame's odd margin by,
+// puts the frame 1.5 device pixels off centre.
+int halfOf(int room) { return static_cast<int>(std::floor(room / 2.0 + 0.5)); }
+
 // Moves a window's frame inside its screen, as near `wanted` as it fits.
 void moveFrameInside(QWidget* window, QPoint wanted) {
     const QSize frame = window->size().grownBy(margins(window));
@@ -149,8 +157,8 @@ void keepFrameOnScreen(QWidget* window, QPoint wanted) {
 }
 
 QPoint centreIn(QSize size, const QRect& area) {
-    return {area.left() + (area.width() - size.width()) / 2,
-            area.top() + (area.height() - size.height()) / 2};
+    return {area.left() + halfOf(area.width() - size.width()),
+            area.top() + halfOf(area.height() - size.height())};
 }
 
 void centreOnWorkingScreen(QWidget* dialog, const QWidget* framedLike) {

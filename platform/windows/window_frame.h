@@ -27,7 +27,8 @@ QPoint placeInside(QPoint wanted, QSize size, const QRect& available);
 // place the window elsewhere.
 void keepFrameOnScreen(QWidget* window, QPoint wanted);
 
-// Where a frame of `size` goes to be centred in `area`.
+// Where a frame of `size` goes to be centred in `area`; where the centre
+// falls between two pixels, the one below and to the right of it.
 QPoint centreIn(QSize size, const QRect& area);
 
 // Centres a dialog by its frame on the screen the user is working on: the

@@ -64,8 +64,25 @@ void TestWindowFrame::centreIn_data() {
         << QSize(344, 270) << QRect(0, 0, 1280, 1024) << QPoint(468, 377);
     QTest::newRow("area with an offset")
         << QSize(100, 50) << QRect(1280, 32, 1920, 1048) << QPoint(2190, 531);
-    QTest::newRow("odd remainder rounds down")
-        << QSize(101, 51) << QRect(0, 0, 200, 100) << QPoint(49, 24);
+    QTest::newRow("even differences: exactly centred")
+        << QSize(100, 50) << QRect(0, 0, 200, 100) << QPoint(50, 25);
+    // An odd difference leaves the centre between two pixels: the half is
+    // rounded up, never truncated, whichever way it falls.
+    QTest::newRow("odd differences: the half rounded up")
+        << QSize(101, 51) << QRect(0, 0, 200, 100) << QPoint(50, 25);
+    QTest::newRow("odd differences of 1") << QSize(99, 49) << QRect(0, 0, 100, 50) << QPoint(1, 1);
+    QTest::newRow("odd differences, area with an offset")
+        << QSize(101, 51) << QRect(-300, 40, 200, 100) << QPoint(-250, 65);
+    // The About box at 2x under openbox with a 22-pixel title and 1-pixel
+    // edges: its 342 x 249 client and the margins Qt rounds to 11 and 1 make
+    // a 344 x 261 frame, 125.5 from the top of the 512-pixel screen, where
+    // truncating left it 1.5 device pixels high.
+    QTest::newRow("About box frame at 2x")
+        << QSize(344, 261) << QRect(0, 0, 640, 512) << QPoint(148, 126);
+    QTest::newRow("larger than the area by an odd amount")
+        << QSize(203, 103) << QRect(0, 0, 200, 100) << QPoint(-1, -1);
+    QTest::newRow("larger than the area by an even amount")
+        << QSize(204, 104) << QRect(0, 0, 200, 100) << QPoint(-2, -2);
 }
 
 void TestWindowFrame::centreIn() {
