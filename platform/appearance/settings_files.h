@@ -1,0 +1,25 @@
+// What GTK's settings.ini and KDE's kdeglobals say, under the desktop whose files they are.
+#pragma once
+
+#include <QtGlobal>
+
+#include "platform/appearance/appearance.h"
+
+namespace settings_files {
+
+// No settings file of either desktop comes near this size; a larger file
+// is not read.
+inline constexpr qsizetype MaximumFileSize = 64 * 1024;
+
+// Reads the settings of the desktop named by XDG_CURRENT_DESKTOP, or of
+// GTK under QT_QPA_PLATFORMTHEME=gtk3: GTK's settings.ini files, or KDE's
+// kdeglobals files, in the folders of XDG_CONFIG_HOME and XDG_CONFIG_DIRS,
+// the user's first. A file that is not a regular one, cannot be read or is
+// larger than MaximumFileSize says nothing; so does a line or value that
+// makes no sense.
+appearance::Settings read();
+
+// Whether read() reads KDE's files, whose changes KDE announces on the bus.
+bool readsKde();
+
+}  // namespace settings_files
