@@ -37,15 +37,17 @@ export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir "$HOME"
 
-# A session bus of its own: prints its address.
+# A session bus of its own, its address in bus_address.
 start_bus() {
-    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/$1.bus" 2>/dev/null &
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/$1.bus" >/dev/null 2>&1 &
     pids+=($!)
     wait_for -s "$work/$1.bus" || die "the session bus did not start"
-    head -n 1 "$work/$1.bus"
+    bus_address=$(head -n 1 "$work/$1.bus")
 }
-silent_bus=$(start_bus silent)
-quiet_bus=$(start_bus none)
+start_bus silent
+silent_bus=$bus_address
+start_bus none
+quiet_bus=$bus_address
 DBUS_SESSION_BUS_ADDRESS=$silent_bus "$build/tests/silent_portal" 3600 >"$work/portal.ready" &
 pids+=($!)
 wait_for -s "$work/portal.ready" || die "the silent portal did not take its name"
@@ -66,8 +68,8 @@ measure x11 "$runs" x11_probe
 
 # mutter on a bus of its own, in the home made above; libwayland logs every
 # request it receives, from which the probe reads the first frame.
-mutter_bus=$(start_bus mutter)
-DBUS_SESSION_BUS_ADDRESS=$mutter_bus WAYLAND_DEBUG=server MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 \
+start_bus mutter
+DBUS_SESSION_BUS_ADDRESS=$bus_address WAYLAND_DEBUG=server MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 \
     mutter --nested --wayland --no-x11 --wayland-display=bench-mutter 2>"$work/mutter.log" >/dev/null &
 pids+=($!)
 wait_for -S "$XDG_RUNTIME_DIR/bench-mutter" || die "mutter did not start: $(tail -n 3 "$work/mutter.log")"

@@ -12,8 +12,7 @@ namespace applied_appearance {
 namespace {
 
 bool isDark(const QPalette& palette) {
-    return contrast::relativeLuminance(palette.color(QPalette::Active, QPalette::Window)) <
-           0.2;
+    return contrast::relativeLuminance(palette.color(QPalette::Active, QPalette::Window)) < 0.2;
 }
 
 // What the platform theme gave before anything here changed it.

@@ -7,7 +7,6 @@
 #include "platform/appearance/applied_appearance.h"
 #include "platform/appearance/forced_settings.h"
 #include "platform/appearance/kde_change_signals.h"
-#include "platform/appearance/portal_at_start.h"
 #include "platform/appearance/portal_follower.h"
 #include "platform/appearance/settings_files.h"
 #include "platform/appearance/xsettings_follower.h"
@@ -77,10 +76,6 @@ AtStart readAtStart(int argc, char** argv) {
                     xsettings_property::settingsFrom(*values);
             }
         }
-    } else if (const auto values = portal_at_start::read()) {
-        // Without XSETTINGS the portal alone tells the text size (on X11,
-        // Qt itself follows the DPI that carries GNOME's text scaling).
-        atStart.channels[index(Channel::Portal)] = portal_values::settingsFrom(*values);
     }
     return atStart;
 }

@@ -13,11 +13,10 @@ PortalFollower::PortalFollower(QObject* parent) : QObject(parent) {
     if (!bus.isConnected()) {
         return;
     }
-    // With the service named, QtDBus delivers only what the portal's
-    // owner sends, not what any client of the bus might.
-    bus.connect(portal_reply::Service, portal_reply::Path, portal_reply::Interface,
-                QStringLiteral("SettingChanged"), this,
-                SLOT(settingChanged(QString, QString, QDBusVariant)));
+    // Any client of the bus may send this signal; settingChanged() takes it
+    // only from the connection that answered ReadAll.
+    bus.connect(QString(), portal_reply::Path, portal_reply::Interface,
+                QStringLiteral("SettingChanged"), this, SLOT(settingChanged(QDBusMessage)));
     auto* watcher = new QDBusPendingCallWatcher(
         bus.asyncCall(portal_reply::readAllCall(), static_cast<int>(ReplyLimit.count())), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
@@ -32,21 +31,38 @@ void PortalFollower::answered(const QDBusMessage& reply) {
     if (!read) {
         return;
     }
-    // A change that came before the answer is newer than it.
-    for (auto space = values_.cbegin(); space != values_.cend(); ++space) {
-        for (auto key = space->cbegin(); key != space->cend(); ++key) {
-            (*read)[space.key()].insert(key.key(), key.value());
+    values_ = *read;
+    portal_ = reply.service();
+    for (const Change& change : std::as_const(early_)) {
+        if (change.sender == portal_) {
+            values_[change.space].insert(change.key, change.value);
         }
     }
-    values_ = *read;
+    early_.clear();
     emit settingsChanged(portal_values::settingsFrom(values_));
 }
-void PortalFollower::settingChanged(const QString& space, const QString& key,
-                                    const QDBusVariant& value) {
+void PortalFollower::settingChanged(const QDBusMessage& message) {
+    const QList<QVariant> arguments = message.arguments();
+    if (message.signature() != QLatin1String("ssv") || arguments.size() != 3) {
+        return;
+    }
+    const QString space = arguments.at(0).toString();
+    const QString key = arguments.at(1).toString();
     if (!portal_values::namespacesRead().contains(space)) {
         return;
     }
-    values_[space].insert(key, value.variant());
+    if (portal_.isEmpty()) {
+        // Kept for the answer, within a bound: a portal that never answers
+        // must not make the program keep every change.
+        if (early_.size() < 64) {
+            early_.append({message.service(), space, key, arguments.at(2)});
+        }
+        return;
+    }
+    if (message.service() != portal_) {
+        return;
+    }
+    values_[space].insert(key, arguments.at(2));
     emit settingsChanged(portal_values::settingsFrom(values_));
 }
 

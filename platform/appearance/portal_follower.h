@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QDBusMessage>
-#include <QDBusVariant>
 #include <QObject>
 
 #include <chrono>
@@ -21,7 +20,7 @@ class PortalFollower : public QObject {
 
   public:
     // Reads the portal's settings with ReadAll and listens for
-    // SettingChanged from the portal's own name, on the session bus. A
+    // SettingChanged from the connection that answered, on the session bus. A
     // portal that is not running is not started for it: the desktops start
     // theirs with the session.
     explicit PortalFollower(QObject* parent);
@@ -30,12 +29,24 @@ class PortalFollower : public QObject {
     void settingsChanged(const appearance::Settings& settings);
 
   private slots:
-    void settingChanged(const QString& space, const QString& key, const QDBusVariant& value);
+    // SettingChanged(namespace, key, value).
+    void settingChanged(const QDBusMessage& message);
 
   private:
     void answered(const QDBusMessage& reply);
 
     portal_values::Namespaces values_;
+    // The portal's connection on the bus, as its answer came from: only it
+    // is listened to.
+    QString portal_;
+    // Changes that came before the answer, which may be older than they.
+    struct Change {
+        QString sender;
+        QString space;
+        QString key;
+        QVariant value;
+    };
+    QList<Change> early_;
 };
 
 }  // namespace portal_follower

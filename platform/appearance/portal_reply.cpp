@@ -6,6 +6,8 @@
 
 namespace portal_reply {
 
+void registerTypes() { qDBusRegisterMetaType<portal_values::Namespaces>(); }
+
 QDBusMessage readAllCall() {
     QDBusMessage call =
         QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("ReadAll"));
@@ -19,7 +21,7 @@ std::optional<portal_values::Namespaces> namespacesIn(const QDBusMessage& reply)
         reply.signature() != QLatin1String("a{sa{sv}}")) {
         return std::nullopt;
     }
-    qDBusRegisterMetaType<portal_values::Namespaces>();
+    registerTypes();
     portal_values::Namespaces namespaces;
     reply.arguments().constFirst().value<QDBusArgument>() >> namespaces;
     return namespaces;

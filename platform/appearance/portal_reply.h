@@ -13,6 +13,10 @@ inline const QString Service = QStringLiteral("org.freedesktop.portal.Desktop");
 inline const QString Path = QStringLiteral("/org/freedesktop/portal/desktop");
 inline const QString Interface = QStringLiteral("org.freedesktop.portal.Settings");
 
+// Makes the answer's type, and QtDBus's own types, known to QtDBus; once is
+// enough.
+void registerTypes();
+
 // ReadAll for the namespaces read, to a portal that is running: the program
 // does not start one.
 QDBusMessage readAllCall();
