@@ -48,7 +48,7 @@ kill "$program_pid"
 ended_within 10 "$program_pid" || fail "the program did not end"
 ! grep -i portal "$work/err" || fail "the program spoke of the portal"
 
-# Wayland: no XSETTINGS, so the portal is waited for, briefly, at start.
+# Wayland: no XSETTINGS; the settings file still gives the text size.
 start_compositor mutter
 mkdir -p "$XDG_CONFIG_HOME/gtk-3.0"
 printf '[Settings]\ngtk-font-name = Sans 15\n' >"$XDG_CONFIG_HOME/gtk-3.0/settings.ini"
