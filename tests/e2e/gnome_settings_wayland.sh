@@ -10,7 +10,7 @@ program=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
 # shellcheck source=../support/nested_compositor.sh source-path=SCRIPTDIR
 source "$here/../support/nested_compositor.sh"
-enter_private_session "$@"
+enter_private_session -- "$@"
 # shellcheck source=../support/x_server.sh source-path=SCRIPTDIR
 source "$here/../support/x_server.sh"
 # shellcheck source=../support/settings_portal.sh source-path=SCRIPTDIR

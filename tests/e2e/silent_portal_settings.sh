@@ -10,7 +10,7 @@ silent_portal=$(readlink -f "$2")
 here=$(dirname "$(readlink -f "$0")")
 # shellcheck source=../support/nested_compositor.sh source-path=SCRIPTDIR
 source "$here/../support/nested_compositor.sh"
-enter_private_session "$@"
+enter_private_session -- "$@"
 # shellcheck source=../support/x_server.sh source-path=SCRIPTDIR
 source "$here/../support/x_server.sh"
 # shellcheck source=../support/desktop_looks.sh source-path=SCRIPTDIR
