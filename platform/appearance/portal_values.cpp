@@ -131,15 +131,21 @@ appearance::Settings settingsFrom(const Namespaces& namespaces) {
     settings.cursorBlinks = flag(value(GnomeInterface, "cursor-blink"));
     settings.cursorBlinkTime =
         then(integer(value(GnomeInterface, "cursor-blink-time")), setting_values::blinkTime);
-    // KDE's blink rate in milliseconds, as text or a number; 0 keeps the cursor still.
+    // KDE's blink rate in milliseconds, a number or its text; 0 keeps the
+    // cursor still.
     const QVariant rate = value(KdeKde, "CursorBlinkRate");
-    bool isNumber = false;
-    const qint64 kdeRate = integer(rate) ? rate.toLongLong()
-                                         : (text(rate) ? rate.toString().toLongLong(&isNumber) : 0);
-    if (integer(rate) || isNumber) {
-        settings.cursorBlinks = kdeRate != 0;
-        if (kdeRate != 0) {
-            settings.cursorBlinkTime = setting_values::blinkTime(kdeRate);
+    std::optional<qint64> kdeRate = integer(rate);
+    if (!kdeRate && text(rate)) {
+        bool ok = false;
+        const qint64 number = rate.toString().toLongLong(&ok);
+        if (ok) {
+            kdeRate = number;
+        }
+    }
+    if (kdeRate) {
+        settings.cursorBlinks = *kdeRate != 0;
+        if (*kdeRate != 0) {
+            settings.cursorBlinkTime = setting_values::blinkTime(*kdeRate);
         }
     }
     return settings;
