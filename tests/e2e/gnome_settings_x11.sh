@@ -2,7 +2,8 @@
 # GNOME's own settings on X11, through its settings daemon: gsettings writes them to dconf on
 # the test's bus, gsd-xsettings hands them to X clients as XSETTINGS, and the real program,
 # under openbox, shows them. GNOME's font size and High Contrast at start-up; High Contrast
-# off and a dark theme switched while the program runs, with the About box open.
+# off and a dark theme switched while the program runs, with the About box open; Large Text
+# at the next start.
 # Usage: gnome_settings_x11.sh PATH-TO-XQuorvel
 set -euo pipefail
 program=$(readlink -f "$1")
@@ -69,4 +70,19 @@ for each in "$window" "$about"; do
 done
 echo "ok: High Contrast switched on again while running: white faces"
 xdotool windowactivate --sync "$about" key Return
-echo "PASS: GNOME's font size, High Contrast and dark theme reach both windows through XSETTINGS"
+kill "$program_pid"
+ended_within 10 "$program_pid" || fail "the program did not end"
+
+# Large Text at the usual font size: gsd-xsettings hands it on as the X
+# resource Xft.dpi, which Qt reads as the program starts.
+gsettings set org.gnome.desktop.interface font-name 'Cantarell 10'
+gsettings set org.gnome.desktop.interface text-scaling-factor 1.5
+large_text() { xprop -root RESOURCE_MANAGER 2>/dev/null | grep -q 'Xft.dpi:.t144'; }
+wait_for 10 "gsd-xsettings to publish 144 dots per inch" large_text ||
+    fail "gsd-xsettings did not follow Large Text: $(xprop -root RESOURCE_MANAGER)"
+start_program XDG_CURRENT_DESKTOP=GNOME
+size=$(window_size "$window")
+[[ $size == "680x488" || $size == "679x487" || $size == "680x487" || $size == "679x488" ]] ||
+    fail "with Large Text at 1.5 the main window is $size, not 1.5 times 453 x 325"
+echo "ok: Large Text at 1.5 grows the main window to $size"
+echo "PASS: GNOME's font size, Large Text, High Contrast and dark theme reach both windows on X11"
