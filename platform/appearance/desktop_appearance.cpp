@@ -69,6 +69,13 @@ AtStart readAtStart(int argc, char** argv) {
     AtStart atStart;
     atStart.channels[index(Channel::Forced)] = forced_settings::read(argc, argv);
     atStart.channels[index(Channel::Files)] = settings_files::read();
+    if (!drawsOnX11() && settings_files::readsGnome()) {
+        // GNOME's own store, for what only the portal would tell on Wayland,
+        // the text size first: it is needed now, and the portal's answer only
+        // comes later. (On X11, XSETTINGS and the dots per inch carry it.)
+        atStart.channels[index(Channel::Files)] = appearance::overlay(
+            atStart.channels[index(Channel::Files)], settings_files::readDconf());
+    }
     if (drawsOnX11()) {
         if (const std::optional<QByteArray> bytes = xsettings_owner::readOnce()) {
             if (const auto values = xsettings_property::parse(*bytes)) {

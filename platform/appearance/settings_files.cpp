@@ -11,6 +11,7 @@
 
 #include <cerrno>
 
+#include "platform/appearance/dconf_database.h"
 #include "platform/appearance/setting_values.h"
 
 namespace settings_files {
@@ -33,11 +34,11 @@ QStringList configFolders() {
 }
 
 // The whole of a settings file, or nothing. Only a regular file is read,
-// and only one no larger than MaximumFileSize: a FIFO in its place is not
+// and only one no larger than `limit`: a FIFO in its place is not
 // waited on (it is opened without blocking), a link to a device is not read
 // without end, and a file that large is no settings file. Any error means the
 // file says nothing.
-QString readSettingsFile(const QString& path) {
+QByteArray readFileBytes(const QString& path, qsizetype limit) {
     const int descriptor =
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0) {
@@ -48,7 +49,7 @@ QString readSettingsFile(const QString& path) {
     bool whole = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
     if (whole) {
         // One byte more than allowed, to notice a file that is too large.
-        content.resize(MaximumFileSize + 1);
+        content.resize(limit + 1);
         qsizetype filled = 0;
         while (filled < content.size()) {
             const ssize_t got = ::read(descriptor, content.data() + filled,
@@ -62,11 +63,15 @@ QString readSettingsFile(const QString& path) {
             }
             filled += got;
         }
-        whole = whole && filled <= MaximumFileSize;
+        whole = whole && filled <= limit;
         content.truncate(filled);
     }
     ::close(descriptor);
-    return whole ? QString::fromUtf8(content) : QString();
+    return whole ? content : QByteArray();
+}
+
+QString readSettingsFile(const QString& path) {
+    return QString::fromUtf8(readFileBytes(path, MaximumFileSize));
 }
 
 // The settings files among `paths` that could be read, each read once.
@@ -201,6 +206,56 @@ appearance::Settings readKde() {
 
 }  // namespace
 
+appearance::Settings readDconf() {
+    const std::optional<QHash<QString, QVariant>> values = dconf_database::parse(readFileBytes(
+        configFolders().constFirst() + QStringLiteral("/dconf/user"), MaximumDconfFileSize));
+    if (!values) {
+        return {};
+    }
+    const auto value = [&values](const char* key) {
+        return values->value(QStringLiteral("/org/gnome/desktop/") + QLatin1String(key));
+    };
+    const auto text = [&value](const char* key) -> std::optional<QString> {
+        const QVariant found = value(key);
+        if (found.userType() != QMetaType::QString) {
+            return std::nullopt;
+        }
+        return found.toString();
+    };
+    appearance::Settings settings;
+    if (const auto font = text("interface/font-name")) {
+        settings.fontPointSize = setting_values::gtkFontSize(*font);
+    }
+    if (const QVariant scaling = value("interface/text-scaling-factor");
+        scaling.userType() == QMetaType::Double) {
+        settings.textScaling = setting_values::textScaling(scaling.toDouble());
+    }
+    if (const auto theme = text("interface/gtk-theme")) {
+        settings.scheme = setting_values::themeScheme(*theme);
+        settings.highContrast = setting_values::themeHighContrast(*theme);
+    }
+    if (const auto scheme = text("interface/color-scheme")) {
+        if (*scheme == QLatin1String("prefer-dark")) {
+            settings.scheme = appearance::ColourScheme::Dark;
+        } else if (*scheme == QLatin1String("prefer-light")) {
+            settings.scheme = appearance::ColourScheme::Light;
+        }
+    }
+    if (const QVariant high = value("a11y/interface/high-contrast");
+        high.userType() == QMetaType::Bool && high.toBool()) {
+        settings.highContrast = true;
+    }
+    if (const QVariant blink = value("interface/cursor-blink");
+        blink.userType() == QMetaType::Bool) {
+        settings.cursorBlinks = blink.toBool();
+    }
+    if (const QVariant time = value("interface/cursor-blink-time");
+        time.userType() == QMetaType::Int) {
+        settings.cursorBlinkTime = setting_values::blinkTime(time.toInt());
+    }
+    return settings;
+}
+
 appearance::Settings read() {
     if (usesGtk()) {
         return readGtk();
@@ -210,6 +265,8 @@ appearance::Settings read() {
     }
     return {};
 }
+
+bool readsGnome() { return usesGtk(); }
 
 bool readsKde() { return !usesGtk() && usesKde(); }
 

@@ -19,6 +19,20 @@ inline constexpr qsizetype MaximumFileSize = 64 * 1024;
 // makes no sense.
 appearance::Settings read();
 
+// A user's dconf database holds all their settings, not only GNOME's.
+inline constexpr qsizetype MaximumDconfFileSize = 4 * 1024 * 1024;
+
+// What GNOME's settings in the user's dconf database
+// (XDG_CONFIG_HOME/dconf/user, where gsettings writes them) say: the
+// interface font and text scaling factor, the theme and colour scheme, High
+// Contrast and the cursor's blinking. A database that cannot be read says
+// nothing.
+appearance::Settings readDconf();
+
+// Whether read() reads GTK's files: a GNOME-like desktop, or Qt's GTK
+// platform theme.
+bool readsGnome();
+
 // Whether read() reads KDE's files, whose changes KDE announces on the bus.
 bool readsKde();
 

@@ -2,8 +2,8 @@
 # GNOME's own settings on Wayland, through the settings portal: the real program on mutter,
 # nested in an X server of the test's own, with xdg-desktop-portal and its GTK back end on the
 # test's bus and gsettings writing to dconf there. The dark scheme alone (with the light
-# Adwaita theme) makes it dark from its start; the scheme switched while it runs turns it dark
-# and light again.
+# Adwaita theme) makes it dark from its start; Large Text (text-scaling-factor 1.5) grows it at
+# start; the scheme switched while it runs turns it dark and light again.
 # Usage: gnome_settings_wayland.sh PATH-TO-XQuorvel
 set -euo pipefail
 program=$(readlink -f "$1")
@@ -66,7 +66,13 @@ echo "ok: the dark scheme alone makes it dark at start (face $(face))"
 stop
 
 gsettings set org.gnome.desktop.interface color-scheme default
+gsettings set org.gnome.desktop.interface font-name 'Cantarell 11'
+gsettings set org.gnome.desktop.interface text-scaling-factor 1.5
 run
+# GNOME's 11 points against the usual 10, times 1.5.
+read -r _ _ scale < <(statement)
+((scale >= 163 && scale <= 167)) || fail "with Large Text at 1.5 the statement is $scale % of its size, not 165 %"
+echo "ok: text-scaling-factor 1.5 grows the window to $scale %"
 wait_for 10 "the light face" face_between 200 255 || fail "no preference: the face is $(face)"
 gsettings set org.gnome.desktop.interface color-scheme prefer-dark
 wait_for 10 "the dark scheme while running" face_between 0 80 ||
@@ -77,4 +83,4 @@ wait_for 10 "the light scheme while running" face_between 200 255 ||
     fail "color-scheme switched to prefer-light: the face is $(face)"
 echo "ok: switched to light while running (face $(face))"
 stop
-echo "PASS: GNOME's colour scheme reaches the program on Wayland through the settings portal"
+echo "PASS: GNOME's colour scheme and Large Text reach the program on Wayland"

@@ -54,6 +54,8 @@ class TestSettingsFiles : public QObject {
     void preferences();
     void onlyASmallRegularFileIsRead_data();
     void onlyASmallRegularFileIsRead();
+    void dconf_data();
+    void dconf();
 
   private:
     QTemporaryDir root_;
@@ -270,6 +272,43 @@ void TestSettingsFiles::onlyASmallRegularFileIsRead() {
         QFAIL("reading the settings did not end within 10 s");
     }
     QCOMPARE(read.get(), points);
+}
+
+void TestSettingsFiles::dconf_data() {
+    QTest::addColumn<QByteArray>("database");
+    QTest::addColumn<QString>("said");
+    QFile file(QStringLiteral(QUORVEL_TEST_DATA "/dconf/gnome-user"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray gnome = file.readAll();
+    QTest::newRow("as dconf wrote it") << gnome << "scheme dark, font 15, scaling 1.5";
+    QTest::newRow("empty") << QByteArray() << "nothing";
+    QTest::newRow("not a database") << QByteArray("[org/gnome]\nfont='Sans 20'\n") << "nothing";
+    QTest::newRow("cut short") << gnome.left(gnome.size() - 40) << "nothing";
+    QTest::newRow("cut inside the header") << gnome.left(20) << "nothing";
+    QByteArray rootPastEnd = gnome;
+    rootPastEnd[21] = '\x7f';  // the root table's end, far past the file's
+    QTest::newRow("a table past the end") << rootPastEnd << "nothing";
+    QByteArray parentLoop = gnome;
+    // The first item's parent, made itself: a key with no root.
+    parentLoop[0x44] = '\0';
+    QTest::newRow("an item its own parent") << parentLoop << "nothing";
+    QByteArray keyPastEnd = gnome;
+    keyPastEnd[0x4b] = '\x7f';  // the first key's start, past the end
+    QTest::newRow("a key past the end") << keyPastEnd << "nothing";
+}
+
+// GNOME's dconf database, as the program reads it where no XSETTINGS tells
+// the text size; what is not a whole database says nothing.
+void TestSettingsFiles::dconf() {
+    QFETCH(QByteArray, database);
+    QFETCH(QString, said);
+    const QString folder = root_.path() + QStringLiteral("/user/dconf");
+    QVERIFY(QDir().mkpath(folder));
+    QFile out(folder + QStringLiteral("/user"));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QCOMPARE(out.write(database), database.size());
+    out.close();
+    QCOMPARE(describe(settings_files::readDconf()), said);
 }
 
 QUORVEL_TEST_MAIN(TestSettingsFiles)
