@@ -44,7 +44,9 @@ class DesktopAppearance : public QObject {
 // What is known before the application object exists, when the text size
 // is needed: the environment's and the command line's settings, the files',
 // and XSETTINGS' when the program will draw on X11 (read on a short
-// connection of its own; the display has answered by then).
+// connection of its own; the display has answered by then), or else, on a
+// GNOME-like desktop, GNOME's dconf database. Nothing here waits on a peer
+// that may not answer.
 struct AtStart {
     std::array<appearance::Settings, ChannelCount> channels;
     appearance::Appearance appearance() const;
