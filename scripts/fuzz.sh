@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzes the JPEG decoder for a bounded time; fails on any crash, leak,
+# Fuzzes the JPEG decoder, then the XSETTINGS parser, each for a bounded time; fails on any crash, leak,
 # timeout or allocation beyond the decoder's bound.
 # Usage: scripts/fuzz.sh [SECONDS]   (default 60)
 set -euo pipefail
@@ -50,3 +50,18 @@ if [[ -z $edges || $edges -lt 500 ]]; then
     die "coverage stayed at ${edges:-no} edges: the run did not reach inside libjpeg"
 fi
 echo "fuzz: no failures in $seconds s"
+
+# The XSETTINGS parser, from no seed: its format is small enough for the
+# fuzzer to find it alone.
+xsettings_corpus=$(mktemp -d)
+trap 'rm -rf "$corpus" "$xsettings_corpus"' EXIT
+status=0
+build/fuzz/tests/fuzz/fuzz_xsettings "$xsettings_corpus" -max_total_time="$seconds" -max_len=4096 \
+    -malloc_limit_mb=96 -timeout=10 -artifact_prefix=fuzz-artifacts/ 2>"$xsettings_corpus.log" || status=$?
+if [[ $status -ne 0 ]]; then
+    tail -n 60 "$xsettings_corpus.log" >&2
+    rm -f "$xsettings_corpus.log"
+    die "the XSETTINGS parser failed on an input, kept in fuzz-artifacts/"
+fi
+rm -f "$xsettings_corpus.log"
+echo "fuzz: the XSETTINGS parser, no failures in $seconds s"

@@ -50,6 +50,11 @@ test_packages=(
     # AppStream validators, the catalogue composer, and Python for reading
     # XML and compile commands.
     desktop-file-utils appstream appstream-util appstream-compose python3
+    # GNOME's settings as a session hands them out: dconf behind gsettings,
+    # the settings daemon's XSETTINGS, and the settings portal with its GTK
+    # back end.
+    libglib2.0-bin dconf-service dconf-gsettings-backend gsettings-desktop-schemas
+    gnome-settings-daemon xdg-desktop-portal xdg-desktop-portal-gtk
 )
 # Beyond the suite's own needs: the Debian package built and checked (the
 # package tests), its autopkgtest, the benchmarks and the fuzz run.

@@ -6,6 +6,7 @@
 #include <QShortcut>
 #include <QWindow>
 
+#include "platform/appearance/desktop_appearance.h"
 #include "platform/appearance/readable_colours.h"
 #include "platform/application/application.h"
 #include "platform/application/first_frame.h"
@@ -69,6 +70,9 @@ void TAboutBox::build() {
     }
     window_frame::refuseMaximise(this);
     readable_colours::keepTextReadable(this);
+    connect(&desktop_appearance::DesktopAppearance::instance(),
+            &desktop_appearance::DesktopAppearance::changed, this,
+            [this] { readable_colours::keepTextReadable(this); });
     // Minimised with the main window, and brought back above it with the
     // focus on OK, where the compositor would minimise it alone (Wayland).
     minimise_together::keepWithParent(this, ui->OKButton);

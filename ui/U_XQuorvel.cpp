@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/appearance/desktop_appearance.h"
 #include "platform/appearance/readable_colours.h"
 #include "platform/application/application.h"
 #include "platform/application/first_frame.h"
@@ -43,6 +44,9 @@ TForm1::TForm1(std::string collationLocale, QWidget* parent)
     afterFirstFrame(this, this, [this] { setWindowIcon(QIcon(QStringLiteral(":/MAINICON.png"))); });
     window_frame::refuseMaximise(this);
     readable_colours::keepTextReadable(this);
+    connect(&desktop_appearance::DesktopAppearance::instance(),
+            &desktop_appearance::DesktopAppearance::changed, this,
+            [this] { readable_colours::keepTextReadable(this); });
     // The desktops' keys, which work without a window manager's help too:
     // Ctrl+Q quits, Ctrl+W closes the window (and so ends the program).
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, qApp,

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QVariant>
 #include <QWidget>
 
 #include "platform/appearance/contrast.h"
@@ -10,6 +11,11 @@
 
 namespace readable_colours {
 namespace {
+
+// Where a widget keeps the colours its layout gave it, and a window that
+// it has done so.
+constexpr const char* LayoutPalette = "quorvel_layout_palette";
+constexpr const char* LayoutColoursKept = "quorvel_layout_colours_kept";
 
 // Large text in WCAG's sense: 18 point, or 14 point and bold.
 bool isLargeText(const QFont& font) {
@@ -77,6 +83,25 @@ void keepTextReadable(QWidget* window) {
     // reaches the controls that inherit it before they are looked at.
     QList<QWidget*> widgets{window};
     widgets += window->findChildren<QWidget*>();
+    // The layout's own colours are kept on the first call, so that a later
+    // one, under another theme, starts again from them rather than from the
+    // colours fixed for the theme before.
+    const bool first = !window->property(LayoutColoursKept).toBool();
+    window->setProperty(LayoutColoursKept, true);
+    for (QWidget* widget : widgets) {
+        if (first) {
+            if (widget->testAttribute(Qt::WA_SetPalette)) {
+                widget->setProperty(LayoutPalette, QVariant::fromValue(widget->palette()));
+            }
+        } else {
+            const QVariant layout = widget->property(LayoutPalette);
+            if (layout.isValid()) {
+                widget->setPalette(layout.value<QPalette>());
+            } else if (widget->testAttribute(Qt::WA_SetPalette)) {
+                widget->setPalette(QPalette());
+            }
+        }
+    }
     for (QWidget* widget : widgets) {
         QPalette palette = widget->palette();
         if (fixPalette(widget, palette)) {

@@ -12,7 +12,10 @@ namespace readable_colours {
 // is replaced: by the theme's colour for that text when the layout's was
 // black, white or grey, otherwise by the layout's colour lighter or darker.
 // A selection the theme colours too faintly gets a deeper or paler
-// highlight. Call after the window's controls exist.
+// highlight. Call after the window's controls exist, and again whenever
+// the application's palette or the high-contrast setting changes: each
+// call starts from the colours the layout gave, not from those fixed by
+// the last.
 void keepTextReadable(QWidget* window);
 
 }  // namespace readable_colours

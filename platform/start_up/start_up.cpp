@@ -51,11 +51,6 @@ Outcome check(const DisplayChoice& choice) {
         return refused(outcome, tooLittle);
     }
     addWarning(outcome, scale_factor::dropUnusable());
-    // The desktop's settings files are read once. The text size grows the
-    // layout through the scale factor Qt reads when the application starts,
-    // the user's own factor checked first; the rest is applied after.
-    outcome.desktop = desktop_settings::read();
-    scale_factor::multiply(desktop_settings::fontScale(outcome.desktop.fontPointSize));
     addWarning(outcome, runtime_folder::check());
     session_bus::useOnlyTheUsers();
     const start_up_peers::Outcome peers = start_up_peers::check(choice.platform, choice.display);

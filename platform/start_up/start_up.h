@@ -7,8 +7,6 @@
 
 #include <optional>
 
-#include "platform/appearance/desktop_settings.h"
-
 namespace start_up {
 
 // Where Qt's own options on the command line send the windows, as the
@@ -23,8 +21,6 @@ struct DisplayChoice {
 struct Outcome {
     QStringList warnings;  // what the program starts without, or changed, one line each
     QString refusal;       // why it cannot start, as its one line; empty when it can
-    // The desktop's settings, read once here, for the application object.
-    desktop_settings::Preferences desktop;
 };
 
 // The first check, before anything recurses deeply, as reading the command
@@ -32,9 +28,9 @@ struct Outcome {
 Outcome checkStack();
 
 // Every other check and setting, in order: that there is a display, the
-// limits on open files and address space, the scale factor and the desktop's
-// text size, the runtime folder, the session bus, the peers Qt would wait on without a limit, the
-// accessibility registry, and the Wayland buffers. The first refusal ends them. A new check is one
+// limits on open files and address space, the scale factor, the runtime folder, the session bus,
+// the peers Qt would wait on without a limit, the accessibility registry, and the Wayland
+// buffers. The first refusal ends them. A new check is one
 // more step here.
 Outcome check(const DisplayChoice& choice);
 

@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-#include "platform/appearance/desktop_settings.h"
+#include "platform/appearance/desktop_appearance.h"
 #include "platform/appearance/visible_focus.h"
 #include "platform/application/application.h"
 #include "ui/U_About.h"
@@ -17,7 +17,7 @@
 inline bool createProgramWindows() {
     auto* application = static_cast<Application*>(qApp);
     visible_focus::install(*application);
-    desktop_settings::applyTo(*application, desktop_settings::read());
+    desktop_appearance::follow(*application, desktop_appearance::readAtStart(0, nullptr));
     application->createForm(Form1, collation_locale::fromEnvironment());
     application->createForm(AboutBox);
     Form1->show();

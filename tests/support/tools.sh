@@ -26,6 +26,10 @@ declare -A tool_packages=(
     [fc-list]=fontconfig [qtpaths6]=qt6-base-dev-tools [mutter]=mutter [kwin_wayland]=kwin-wayland
     [Xwayland]=xwayland [dbus-update-activation-environment]=dbus-bin [/usr/bin/python3]=python3
     [ibus-daemon]=ibus [ibus]=ibus
+    [gsettings]=libglib2.0-bin [gdbus]=libglib2.0-bin [dbus-send]=dbus-bin
+    [/usr/libexec/gsd-xsettings]=gnome-settings-daemon
+    [/usr/libexec/xdg-desktop-portal]=xdg-desktop-portal
+    [/usr/libexec/xdg-desktop-portal-gtk]=xdg-desktop-portal-gtk
 )
 
 # A command, a program at a full path, or the Python module pyatspi for

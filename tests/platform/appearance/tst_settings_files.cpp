@@ -1,9 +1,7 @@
-// The desktop preferences read from GTK's and KDE's settings files, and what applying them does.
-#include <QApplication>
+// The settings read from GTK's and KDE's settings files, and only from small regular ones.
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
-#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,21 +14,16 @@
 #include <memory>
 #include <thread>
 
-#include "platform/appearance/contrast.h"
-#include "platform/appearance/desktop_settings.h"
-#include "platform/appearance/high_contrast.h"
+#include "platform/appearance/settings_files.h"
 #include "quorvel_test_main.h"
-
-using desktop_settings::Contrast;
-
-Q_DECLARE_METATYPE(desktop_settings::Contrast)
+#include "settings_description.h"
 
 namespace {
 
 // The variables the preferences depend on, cleared before each case and
 // restored afterwards, so that the machine's own desktop stays out.
 const char* const Variables[] = {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_CURRENT_DESKTOP",
-                                 "QT_QPA_PLATFORMTHEME", "GTK_THEME"};
+                                 "QT_QPA_PLATFORMTHEME"};
 
 // "user:gtk-3.0/settings.ini=[Settings]|gtk-font-name=Sans 16" writes that
 // file, lines split at '|', under the user's folder ("user") or the
@@ -51,7 +44,7 @@ void writeFiles(const QString& root, const QStringList& files) {
 
 }  // namespace
 
-class TestDesktopSettings : public QObject {
+class TestSettingsFiles : public QObject {
     Q_OBJECT
 
   private slots:
@@ -59,18 +52,17 @@ class TestDesktopSettings : public QObject {
     void cleanup();
     void preferences_data();
     void preferences();
-    void fontScale_data();
-    void fontScale();
     void onlyASmallRegularFileIsRead_data();
     void onlyASmallRegularFileIsRead();
-    void applyingHighContrastAndASteadyCursor();
+    void dconf_data();
+    void dconf();
 
   private:
     QTemporaryDir root_;
     QHash<QByteArray, QByteArray> saved_;
 };
 
-void TestDesktopSettings::init() {
+void TestSettingsFiles::init() {
     QVERIFY(root_.isValid());
     for (const char* name : Variables) {
         if (qEnvironmentVariableIsSet(name)) {
@@ -82,7 +74,7 @@ void TestDesktopSettings::init() {
     qputenv("XDG_CONFIG_DIRS", (root_.path() + QStringLiteral("/system")).toLocal8Bit());
 }
 
-void TestDesktopSettings::cleanup() {
+void TestSettingsFiles::cleanup() {
     for (const char* name : Variables) {
         qunsetenv(name);
     }
@@ -94,119 +86,105 @@ void TestDesktopSettings::cleanup() {
     QDir().mkpath(root_.path());
 }
 
-void TestDesktopSettings::preferences_data() {
+void TestSettingsFiles::preferences_data() {
     QTest::addColumn<QStringList>("environment");  // NAME=value
     QTest::addColumn<QStringList>("files");
-    QTest::addColumn<double>("points");
-    QTest::addColumn<Contrast>("contrast");
-    QTest::addColumn<bool>("blinks");
+    QTest::addColumn<QString>("said");
 
     const QString gtkFont = QStringLiteral("user:gtk-3.0/settings.ini=[Settings]|gtk-font-name=%1");
-    const QStringList gtk{QStringLiteral("QT_QPA_PLATFORMTHEME=gtk3")};
-    const QStringList kde{QStringLiteral("XDG_CURRENT_DESKTOP=KDE")};
-    QTest::newRow("nothing set") << gtk << QStringList() << 0.0 << Contrast::Usual << true;
+    const QString gtk = QStringLiteral("user:gtk-3.0/settings.ini=[Settings]|%1");
+    const QString kde = QStringLiteral("user:kdeglobals=%1");
+    const QStringList gtkTheme{QStringLiteral("QT_QPA_PLATFORMTHEME=gtk3")};
+    const QStringList kdeDesktop{QStringLiteral("XDG_CURRENT_DESKTOP=KDE")};
+    QTest::newRow("nothing set") << gtkTheme << QStringList() << "nothing";
     QTest::newRow("GTK font with a size")
-        << gtk << QStringList{gtkFont.arg("Cantarell 16")} << 16.0 << Contrast::Usual << true;
+        << gtkTheme << QStringList{gtkFont.arg("Cantarell 16")} << "font 16";
     QTest::newRow("GTK font with styles and a size")
-        << gtk << QStringList{gtkFont.arg("DejaVu Sans Bold Italic 13.5")} << 13.5
-        << Contrast::Usual << true;
+        << gtkTheme << QStringList{gtkFont.arg("DejaVu Sans Bold Italic 13.5")} << "font 13.5";
     QTest::newRow("GTK font in pixels")
-        << gtk << QStringList{gtkFont.arg("Sans 24px")} << 18.0 << Contrast::Usual << true;
+        << gtkTheme << QStringList{gtkFont.arg("Sans 24px")} << "font 18";
     QTest::newRow("GTK font without a size")
-        << gtk << QStringList{gtkFont.arg("Cantarell")} << 0.0 << Contrast::Usual << true;
+        << gtkTheme << QStringList{gtkFont.arg("Cantarell")} << "nothing";
     QTest::newRow("GTK font on a GNOME desktop, no theme named")
         << QStringList{QStringLiteral("XDG_CURRENT_DESKTOP=ubuntu:GNOME")}
-        << QStringList{gtkFont.arg("Sans 14")} << 14.0 << Contrast::Usual << true;
+        << QStringList{gtkFont.arg("Sans 14")} << "font 14";
     QTest::newRow("the user's file before the system's")
-        << gtk
+        << gtkTheme
         << QStringList{gtkFont.arg("Sans 12"),
                        "system:gtk-3.0/settings.ini=[Settings]|gtk-font-name=Sans 20|"
                        "gtk-cursor-blink=false"}
-        << 12.0 << Contrast::Usual << false;
+        << "font 12, steady";
     QTest::newRow("a key in another group is not the setting")
-        << gtk << QStringList{"user:gtk-3.0/settings.ini=[Other]|gtk-font-name=Sans 20"} << 0.0
-        << Contrast::Usual << true;
+        << gtkTheme << QStringList{"user:gtk-3.0/settings.ini=[Other]|gtk-font-name=Sans 20"}
+        << "nothing";
     QTest::newRow("GTK settings ignored under another platform theme")
         << QStringList{QStringLiteral("QT_QPA_PLATFORMTHEME=qt6ct"),
                        QStringLiteral("XDG_CURRENT_DESKTOP=GNOME")}
-        << QStringList{gtkFont.arg("Sans 20")} << 0.0 << Contrast::Usual << true;
-    QTest::newRow("GTK cursor blink off")
-        << gtk << QStringList{"user:gtk-3.0/settings.ini=[Settings]|gtk-cursor-blink = false"}
-        << 0.0 << Contrast::Usual << false;
-    QTest::newRow("GTK_THEME HighContrast")
-        << gtk + QStringList{QStringLiteral("GTK_THEME=HighContrast")} << QStringList() << 0.0
-        << Contrast::High << true;
-    QTest::newRow("GTK_THEME HighContrastInverse")
-        << gtk + QStringList{QStringLiteral("GTK_THEME=HighContrastInverse")} << QStringList()
-        << 0.0 << Contrast::HighInverse << true;
-    QTest::newRow("GTK_THEME HighContrast:dark")
-        << gtk + QStringList{QStringLiteral("GTK_THEME=HighContrast:dark")} << QStringList() << 0.0
-        << Contrast::HighInverse << true;
-    QTest::newRow("GTK_THEME Adwaita:dark is no high contrast")
-        << gtk + QStringList{QStringLiteral("GTK_THEME=Adwaita:dark")} << QStringList() << 0.0
-        << Contrast::Usual << true;
+        << QStringList{gtkFont.arg("Sans 20")} << "nothing";
+    QTest::newRow("GTK cursor blink off and its period")
+        << gtkTheme << QStringList{gtk.arg("gtk-cursor-blink = false|gtk-cursor-blink-time=800")}
+        << "steady, blink 800";
     QTest::newRow("theme named in settings.ini")
-        << gtk << QStringList{"user:gtk-3.0/settings.ini=[Settings]|gtk-theme-name=HighContrast"}
-        << 0.0 << Contrast::High << true;
-    QTest::newRow("GTK_THEME wins over settings.ini")
-        << gtk + QStringList{QStringLiteral("GTK_THEME=Adwaita")}
-        << QStringList{"user:gtk-3.0/settings.ini=[Settings]|gtk-theme-name=HighContrast"} << 0.0
-        << Contrast::Usual << true;
-    QTest::newRow("KDE font")
-        << kde << QStringList{"user:kdeglobals=[General]|font=Noto Sans,14,-1,5,50,0,0,0,0,0"}
-        << 14.0 << Contrast::Usual << true;
+        << gtkTheme << QStringList{gtk.arg("gtk-theme-name=HighContrast")}
+        << "scheme light, high contrast";
+    QTest::newRow("a dark theme") << gtkTheme << QStringList{gtk.arg("gtk-theme-name=Adwaita-dark")}
+                                  << "scheme dark, usual contrast";
+    QTest::newRow("the dark variant asked for")
+        << gtkTheme
+        << QStringList{gtk.arg("gtk-theme-name=Adwaita|gtk-application-prefer-dark-theme=1")}
+        << "scheme dark, usual contrast";
+    QTest::newRow("garbage lines around a setting")
+        << gtkTheme
+        << QStringList{gtk.arg("=|==x|\x01\x02|[|gtk-font-name|gtk-font-name=Sans 15|]]")}
+        << "font 15";
+    QTest::newRow("unusable values")
+        << gtkTheme
+        << QStringList{gtk.arg("gtk-font-name=Sans 0|gtk-cursor-blink=maybe|"
+                               "gtk-cursor-blink-time=-5")}
+        << "nothing";
+    QTest::newRow("KDE font") << kdeDesktop
+                              << QStringList{kde.arg(
+                                     "[General]|font=Noto Sans,14,-1,5,50,0,0,0,0,0")}
+                              << "font 14";
     QTest::newRow("KDE font in pixels")
-        << kde << QStringList{"user:kdeglobals=[General]|font=Noto Sans,-1,20,5,50,0,0,0,0,0"}
-        << 15.0 << Contrast::Usual << true;
+        << kdeDesktop << QStringList{kde.arg("[General]|font=Noto Sans,-1,20,5,50,0,0,0,0,0")}
+        << "font 15";
     QTest::newRow("KDE system-wide font")
-        << kde << QStringList{"system:kdeglobals=[General]|font=Noto Sans,12,-1,5,50,0,0,0,0,0"}
-        << 12.0 << Contrast::Usual << true;
+        << kdeDesktop
+        << QStringList{"system:kdeglobals=[General]|font=Noto Sans,12,-1,5,50,0,0,0,0,0"}
+        << "font 12";
     QTest::newRow("KDE cursor blink off")
-        << kde << QStringList{"user:kdeglobals=[KDE]|CursorBlinkRate=0"} << 0.0 << Contrast::Usual
-        << false;
+        << kdeDesktop << QStringList{kde.arg("[KDE]|CursorBlinkRate=0")} << "steady";
+    QTest::newRow("KDE cursor blink rate")
+        << kdeDesktop << QStringList{kde.arg("[KDE]|CursorBlinkRate=600")} << "blinks, blink 600";
+    QTest::newRow("KDE dark colour scheme")
+        << kdeDesktop << QStringList{kde.arg("[General]|ColorScheme=BreezeDark")}
+        << "scheme dark, usual contrast";
+    QTest::newRow("KDE garbage") << kdeDesktop
+                                 << QStringList{kde.arg(
+                                        "[General|font=,,|[KDE]|CursorBlinkRate=fast|"
+                                        "[General]|font=x|ColorScheme=")}
+                                 << "nothing";
     QTest::newRow("KDE settings ignored on GNOME")
         << QStringList{QStringLiteral("XDG_CURRENT_DESKTOP=GNOME")}
-        << QStringList{"user:kdeglobals=[General]|font=Noto Sans,20,-1,5,50,0,0,0,0,0"} << 0.0
-        << Contrast::Usual << true;
+        << QStringList{kde.arg("[General]|font=Noto Sans,20,-1,5,50,0,0,0,0,0")} << "nothing";
     QTest::newRow("no desktop, no theme: nothing read")
-        << QStringList() << QStringList{gtkFont.arg("Sans 20")} << 0.0 << Contrast::Usual << true;
+        << QStringList() << QStringList{gtkFont.arg("Sans 20")} << "nothing";
 }
 
-void TestDesktopSettings::preferences() {
+void TestSettingsFiles::preferences() {
     QFETCH(QStringList, environment);
     QFETCH(QStringList, files);
-    QFETCH(double, points);
-    QFETCH(Contrast, contrast);
-    QFETCH(bool, blinks);
+    QFETCH(QString, said);
     for (const QString& setting : environment) {
         qputenv(setting.section(QLatin1Char('='), 0, 0).toLocal8Bit().constData(),
                 setting.section(QLatin1Char('='), 1).toLocal8Bit());
     }
     writeFiles(root_.path(), files);
-    const desktop_settings::Preferences read = desktop_settings::read();
-    QCOMPARE(read.fontPointSize, points);
-    QCOMPARE(read.contrast, contrast);
-    QCOMPARE(read.cursorBlinks, blinks);
+    QCOMPARE(describe(settings_files::read()), said);
 }
 
-void TestDesktopSettings::fontScale_data() {
-    QTest::addColumn<double>("points");
-    QTest::addColumn<double>("scale");
-    QTest::newRow("not set") << 0.0 << 1.0;
-    QTest::newRow("smaller than usual: never shrinks") << 8.0 << 1.0;
-    QTest::newRow("usual") << 10.0 << 1.0;
-    QTest::newRow("half again") << 15.0 << 1.5;
-    QTest::newRow("twice") << 20.0 << 2.0;
-    QTest::newRow("more than the screen allows") << 40.0 << 2.0;
-}
-
-void TestDesktopSettings::fontScale() {
-    QFETCH(double, points);
-    QFETCH(double, scale);
-    QCOMPARE(desktop_settings::fontScale(points), scale);
-}
-
-void TestDesktopSettings::onlyASmallRegularFileIsRead_data() {
+void TestSettingsFiles::onlyASmallRegularFileIsRead_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<double>("points");
     // The user's settings.ini as each kind of file; the system's says 12
@@ -223,7 +201,7 @@ void TestDesktopSettings::onlyASmallRegularFileIsRead_data() {
 
 // A settings file is read without blocking and within bounds, whatever is
 // at its place; what cannot be read that way says nothing.
-void TestDesktopSettings::onlyASmallRegularFileIsRead() {
+void TestSettingsFiles::onlyASmallRegularFileIsRead() {
     QFETCH(QString, kind);
     QFETCH(double, points);
     qputenv("QT_QPA_PLATFORMTHEME", "gtk3");
@@ -236,7 +214,7 @@ void TestDesktopSettings::onlyASmallRegularFileIsRead() {
         // The setting comes first: a reader that stopped at the limit
         // would still find it in a file over the limit.
         const qsizetype size =
-            desktop_settings::MaximumFileSize + (kind.startsWith(QLatin1String("over")) ? 1 : 0);
+            settings_files::MaximumFileSize + (kind.startsWith(QLatin1String("over")) ? 1 : 0);
         content += QByteArray(size - content.size() - 1, '#') + '\n';
         QCOMPARE(content.size(), size);
     }
@@ -280,7 +258,9 @@ void TestDesktopSettings::onlyASmallRegularFileIsRead() {
     // fails this case instead of hanging the run.
     auto result = std::make_shared<std::promise<double>>();
     std::future<double> read = result->get_future();
-    std::thread([result] { result->set_value(desktop_settings::read().fontPointSize); }).detach();
+    std::thread([result] {
+        result->set_value(settings_files::read().fontPointSize.value_or(0));
+    }).detach();
     if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
         if (kind.startsWith(QLatin1String("fifo"))) {
             // Lets the blocked reader go before the folder is removed.
@@ -294,31 +274,42 @@ void TestDesktopSettings::onlyASmallRegularFileIsRead() {
     QCOMPARE(read.get(), points);
 }
 
-void TestDesktopSettings::applyingHighContrastAndASteadyCursor() {
-    const QPalette before = QApplication::palette();
-    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
-    qputenv("QT_QPA_PLATFORMTHEME", "gtk3");
-    qputenv("GTK_THEME", "HighContrastInverse");
-    writeFiles(root_.path(), {"user:gtk-3.0/settings.ini=[Settings]|gtk-cursor-blink=false"});
-    desktop_settings::applyTo(*qApp, desktop_settings::read());
-    const QPalette palette = QApplication::palette();
-    QVERIFY(high_contrast::inUse());
-    QCOMPARE(palette.color(QPalette::Window), QColor(Qt::black));
-    for (auto [text, background] : {std::pair{QPalette::WindowText, QPalette::Window},
-                                    {QPalette::Text, QPalette::Base},
-                                    {QPalette::ButtonText, QPalette::Button},
-                                    {QPalette::HighlightedText, QPalette::Highlight}}) {
-        QVERIFY(contrast::contrastRatio(palette.color(text), palette.color(background)) >=
-                contrast::HighContrastText);
-    }
-    // The selection stands out from the unselected lines.
-    QVERIFY(contrast::contrastRatio(palette.color(QPalette::Highlight),
-                                    palette.color(QPalette::Base)) >= contrast::SignContrast);
-    QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), 0);
-    QApplication::setPalette(before);
-    high_contrast::setInUse(false);
-    QGuiApplication::styleHints()->setCursorFlashTime(flash);
+void TestSettingsFiles::dconf_data() {
+    QTest::addColumn<QByteArray>("database");
+    QTest::addColumn<QString>("said");
+    QFile file(QStringLiteral(QUORVEL_TEST_DATA "/dconf/gnome-user"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray gnome = file.readAll();
+    QTest::newRow("as dconf wrote it") << gnome << "scheme dark, font 15, scaling 1.5";
+    QTest::newRow("empty") << QByteArray() << "nothing";
+    QTest::newRow("not a database") << QByteArray("[org/gnome]\nfont='Sans 20'\n") << "nothing";
+    QTest::newRow("cut short") << gnome.left(gnome.size() - 40) << "nothing";
+    QTest::newRow("cut inside the header") << gnome.left(20) << "nothing";
+    QByteArray rootPastEnd = gnome;
+    rootPastEnd[21] = '\x7f';  // the root table's end, far past the file's
+    QTest::newRow("a table past the end") << rootPastEnd << "nothing";
+    QByteArray parentLoop = gnome;
+    // The first item's parent, made itself: a key with no root.
+    parentLoop[0x44] = '\0';
+    QTest::newRow("an item its own parent") << parentLoop << "nothing";
+    QByteArray keyPastEnd = gnome;
+    keyPastEnd[0x4b] = '\x7f';  // the first key's start, past the end
+    QTest::newRow("a key past the end") << keyPastEnd << "nothing";
 }
 
-QUORVEL_TEST_MAIN(TestDesktopSettings)
-#include "tst_desktop_settings.moc"
+// GNOME's dconf database, as the program reads it where no XSETTINGS tells
+// the text size; what is not a whole database says nothing.
+void TestSettingsFiles::dconf() {
+    QFETCH(QByteArray, database);
+    QFETCH(QString, said);
+    const QString folder = root_.path() + QStringLiteral("/user/dconf");
+    QVERIFY(QDir().mkpath(folder));
+    QFile out(folder + QStringLiteral("/user"));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QCOMPARE(out.write(database), database.size());
+    out.close();
+    QCOMPARE(describe(settings_files::readDconf()), said);
+}
+
+QUORVEL_TEST_MAIN(TestSettingsFiles)
+#include "tst_settings_files.moc"

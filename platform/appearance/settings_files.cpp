@@ -1,11 +1,9 @@
-// Reading GTK's settings.ini and KDE's kdeglobals, and applying what they ask for.
-#include "platform/appearance/desktop_settings.h"
+// Reading GTK's settings.ini and KDE's kdeglobals: small regular files, in the key-file format.
+#include "platform/appearance/settings_files.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
-#include <QStyleHints>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,9 +11,10 @@
 
 #include <cerrno>
 
-#include "platform/appearance/high_contrast.h"
+#include "platform/appearance/dconf_database.h"
+#include "platform/appearance/setting_values.h"
 
-namespace desktop_settings {
+namespace settings_files {
 namespace {
 
 QString environment(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
@@ -35,11 +34,11 @@ QStringList configFolders() {
 }
 
 // The whole of a settings file, or nothing. Only a regular file is read,
-// and only one no larger than MaximumFileSize: a FIFO in its place is not
+// and only one no larger than `limit`: a FIFO in its place is not
 // waited on (it is opened without blocking), a link to a device is not read
 // without end, and a file that large is no settings file. Any error means the
 // file says nothing.
-QString readSettingsFile(const QString& path) {
+QByteArray readFileBytes(const QString& path, qsizetype limit) {
     const int descriptor =
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0) {
@@ -50,7 +49,7 @@ QString readSettingsFile(const QString& path) {
     bool whole = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
     if (whole) {
         // One byte more than allowed, to notice a file that is too large.
-        content.resize(MaximumFileSize + 1);
+        content.resize(limit + 1);
         qsizetype filled = 0;
         while (filled < content.size()) {
             const ssize_t got = ::read(descriptor, content.data() + filled,
@@ -64,11 +63,15 @@ QString readSettingsFile(const QString& path) {
             }
             filled += got;
         }
-        whole = whole && filled <= MaximumFileSize;
+        whole = whole && filled <= limit;
         content.truncate(filled);
     }
     ::close(descriptor);
-    return whole ? QString::fromUtf8(content) : QString();
+    return whole ? content : QByteArray();
+}
+
+QString readSettingsFile(const QString& path) {
+    return QString::fromUtf8(readFileBytes(path, MaximumFileSize));
 }
 
 // The settings files among `paths` that could be read, each read once.
@@ -116,42 +119,6 @@ QString firstValue(const QStringList& contents, const QString& group, const QStr
     return {};
 }
 
-bool isFalse(const QString& value) {
-    return value.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 ||
-           value == QLatin1String("0");
-}
-
-// The size in points at the end of a GTK font name, "Cantarell Bold 16" or
-// "Sans 20px"; 0 without one.
-double gtkFontSize(const QString& name) {
-    QString size = name.section(QLatin1Char(' '), -1);
-    const bool pixels = size.endsWith(QLatin1String("px"));
-    if (pixels) {
-        size.chop(2);
-    }
-    bool ok = false;
-    const double value = size.toDouble(&ok);
-    if (!ok || value <= 0 || name.indexOf(QLatin1Char(' ')) < 0) {
-        return 0;
-    }
-    return pixels ? value * 72 / 96 : value;
-}
-
-// KDE writes a font as Qt's font description, "Noto Sans,14,-1,5,50,...":
-// the point size, or -1 and the pixel size after it.
-double kdeFontSize(const QString& description) {
-    const QStringList fields = description.split(QLatin1Char(','));
-    if (fields.size() < 3) {
-        return 0;
-    }
-    const double points = fields.at(1).toDouble();
-    if (points > 0) {
-        return points;
-    }
-    const double pixels = fields.at(2).toDouble();
-    return pixels > 0 ? pixels * 72 / 96 : 0;
-}
-
 // Whether the platform theme would be GTK's or KDE's: the one asked for, or
 // the one Qt chooses for the desktop.
 bool desktopIs(const QStringList& names) {
@@ -183,58 +150,113 @@ bool usesKde() {
     return desktopIs({QStringLiteral("KDE")});
 }
 
-Preferences readGtk() {
+appearance::Settings readGtk() {
     QStringList paths;
     for (const QString& folder : configFolders()) {
         paths << folder + QStringLiteral("/gtk-3.0/settings.ini");
     }
     paths << QStringLiteral("/etc/gtk-3.0/settings.ini");
     const QStringList files = readSettingsFiles(paths);
-    const QString group = QStringLiteral("Settings");
+    const auto value = [&files](const char* key) {
+        return firstValue(files, QStringLiteral("Settings"), QLatin1String(key));
+    };
 
-    Preferences preferences;
-    preferences.fontPointSize =
-        gtkFontSize(firstValue(files, group, QStringLiteral("gtk-font-name")));
-    preferences.cursorBlinks =
-        !isFalse(firstValue(files, group, QStringLiteral("gtk-cursor-blink")));
-    // GTK_THEME, "name" or "name:variant", wins over the settings.
-    QString theme = environment("GTK_THEME");
-    bool dark = theme.section(QLatin1Char(':'), 1) == QLatin1String("dark");
-    theme = theme.section(QLatin1Char(':'), 0, 0);
-    if (theme.isEmpty()) {
-        theme = firstValue(files, group, QStringLiteral("gtk-theme-name"));
-        const QString preferDark =
-            firstValue(files, group, QStringLiteral("gtk-application-prefer-dark-theme"));
-        dark = !preferDark.isEmpty() && !isFalse(preferDark);
+    appearance::Settings settings;
+    settings.fontPointSize = setting_values::gtkFontSize(value("gtk-font-name"));
+    settings.cursorBlinks = setting_values::boolean(value("gtk-cursor-blink"));
+    bool ok = false;
+    const int blinkTime = value("gtk-cursor-blink-time").toInt(&ok);
+    if (ok) {
+        settings.cursorBlinkTime = setting_values::blinkTime(blinkTime);
     }
-    if (theme == QLatin1String("HighContrastInverse") ||
-        (theme == QLatin1String("HighContrast") && dark)) {
-        preferences.contrast = Contrast::HighInverse;
-    } else if (theme == QLatin1String("HighContrast")) {
-        preferences.contrast = Contrast::High;
+    const QString theme = value("gtk-theme-name");
+    settings.scheme = setting_values::themeScheme(theme);
+    settings.highContrast = setting_values::themeHighContrast(theme);
+    if (setting_values::boolean(value("gtk-application-prefer-dark-theme")).value_or(false)) {
+        settings.scheme = appearance::ColourScheme::Dark;
     }
-    return preferences;
+    return settings;
 }
 
-Preferences readKde() {
+appearance::Settings readKde() {
     QStringList paths;
     for (const QString& folder : configFolders()) {
         paths << folder + QStringLiteral("/kdeglobals");
     }
     const QStringList files = readSettingsFiles(paths);
-    Preferences preferences;
-    preferences.fontPointSize =
-        kdeFontSize(firstValue(files, QStringLiteral("General"), QStringLiteral("font")));
+    appearance::Settings settings;
+    settings.fontPointSize = setting_values::kdeFontSize(
+        firstValue(files, QStringLiteral("General"), QStringLiteral("font")));
+    const QString scheme =
+        firstValue(files, QStringLiteral("General"), QStringLiteral("ColorScheme"));
+    settings.scheme = setting_values::themeScheme(scheme);
+    settings.highContrast = setting_values::themeHighContrast(scheme);
     // KDE's blink rate in milliseconds; 0 keeps the cursor still.
-    const QString rate =
-        firstValue(files, QStringLiteral("KDE"), QStringLiteral("CursorBlinkRate"));
-    preferences.cursorBlinks = rate.isEmpty() || rate.toInt() != 0;
-    return preferences;
+    bool ok = false;
+    const int rate =
+        firstValue(files, QStringLiteral("KDE"), QStringLiteral("CursorBlinkRate")).toInt(&ok);
+    if (ok) {
+        settings.cursorBlinks = rate != 0;
+        if (rate != 0) {
+            settings.cursorBlinkTime = setting_values::blinkTime(rate);
+        }
+    }
+    return settings;
 }
 
 }  // namespace
 
-Preferences read() {
+appearance::Settings readDconf() {
+    const std::optional<QHash<QString, QVariant>> values = dconf_database::parse(readFileBytes(
+        configFolders().constFirst() + QStringLiteral("/dconf/user"), MaximumDconfFileSize));
+    if (!values) {
+        return {};
+    }
+    const auto value = [&values](const char* key) {
+        return values->value(QStringLiteral("/org/gnome/desktop/") + QLatin1String(key));
+    };
+    const auto text = [&value](const char* key) -> std::optional<QString> {
+        const QVariant found = value(key);
+        if (found.userType() != QMetaType::QString) {
+            return std::nullopt;
+        }
+        return found.toString();
+    };
+    appearance::Settings settings;
+    if (const auto font = text("interface/font-name")) {
+        settings.fontPointSize = setting_values::gtkFontSize(*font);
+    }
+    if (const QVariant scaling = value("interface/text-scaling-factor");
+        scaling.userType() == QMetaType::Double) {
+        settings.textScaling = setting_values::textScaling(scaling.toDouble());
+    }
+    if (const auto theme = text("interface/gtk-theme")) {
+        settings.scheme = setting_values::themeScheme(*theme);
+        settings.highContrast = setting_values::themeHighContrast(*theme);
+    }
+    if (const auto scheme = text("interface/color-scheme")) {
+        if (*scheme == QLatin1String("prefer-dark")) {
+            settings.scheme = appearance::ColourScheme::Dark;
+        } else if (*scheme == QLatin1String("prefer-light")) {
+            settings.scheme = appearance::ColourScheme::Light;
+        }
+    }
+    if (const QVariant high = value("a11y/interface/high-contrast");
+        high.userType() == QMetaType::Bool && high.toBool()) {
+        settings.highContrast = true;
+    }
+    if (const QVariant blink = value("interface/cursor-blink");
+        blink.userType() == QMetaType::Bool) {
+        settings.cursorBlinks = blink.toBool();
+    }
+    if (const QVariant time = value("interface/cursor-blink-time");
+        time.userType() == QMetaType::Int) {
+        settings.cursorBlinkTime = setting_values::blinkTime(time.toInt());
+    }
+    return settings;
+}
+
+appearance::Settings read() {
     if (usesGtk()) {
         return readGtk();
     }
@@ -244,19 +266,8 @@ Preferences read() {
     return {};
 }
 
-double fontScale(double pointSize) {
-    return qBound(1.0, pointSize / UsualPointSize, MaximumFontScale);
-}
+bool readsGnome() { return usesGtk(); }
 
-void applyTo(QApplication& application, const Preferences& preferences) {
-    if (preferences.contrast != Contrast::Usual) {
-        application.setPalette(
-            high_contrast::palette(preferences.contrast == Contrast::HighInverse));
-        high_contrast::setInUse(true);
-    }
-    if (!preferences.cursorBlinks) {
-        QGuiApplication::styleHints()->setCursorFlashTime(0);
-    }
-}
+bool readsKde() { return !usesGtk() && usesKde(); }
 
-}  // namespace desktop_settings
+}  // namespace settings_files

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# GNOME's own settings on X11, through its settings daemon: gsettings writes them to dconf on
+# the test's bus, gsd-xsettings hands them to X clients as XSETTINGS, and the real program,
+# under openbox, shows them. GNOME's font size and High Contrast at start-up; High Contrast
+# off and a dark theme switched while the program runs, with the About box open; Large Text
+# at the next start.
+# Usage: gnome_settings_x11.sh PATH-TO-XQuorvel
+set -euo pipefail
+program=$(readlink -f "$1")
+here=$(dirname "$(readlink -f "$0")")
+# shellcheck source=../support/x_server.sh source-path=SCRIPTDIR
+source "$here/../support/x_server.sh"
+# shellcheck source=../support/screen.sh source-path=SCRIPTDIR
+source "$here/../support/screen.sh"
+# shellcheck source=../support/desktop_looks.sh source-path=SCRIPTDIR
+source "$here/../support/desktop_looks.sh"
+require_tools Xvfb openbox xdotool xwininfo xprop import convert gsettings /usr/libexec/gsd-xsettings
+unset QT_SCALE_FACTOR QT_QPA_PLATFORMTHEME GTK_THEME QT_STYLE_OVERRIDE QT_FONT_DPI KDE_SESSION_VERSION
+export XDG_CURRENT_DESKTOP=GNOME GSETTINGS_BACKEND=dconf
+start_x_session 1920x1200
+start_window_manager
+
+gsettings set org.gnome.desktop.interface font-name 'Cantarell 15'
+gsettings set org.gnome.desktop.a11y.interface high-contrast true
+/usr/libexec/gsd-xsettings >"$work/gsd-xsettings.log" 2>&1 &
+pids+=($!)
+# It writes the X resources as it takes the XSETTINGS selection.
+xft_published() { xprop -root RESOURCE_MANAGER 2>/dev/null | grep -q Xft.dpi; }
+wait_for 30 "gsd-xsettings to start" xft_published || fail "gsd-xsettings did not start: $(cat "$work/gsd-xsettings.log")"
+
+start_program XDG_CURRENT_DESKTOP=GNOME
+size=$(window_size "$window")
+# 15 points against the usual 10: half as large again, as laid out 453 x 325.
+[[ $size == "680x488" || $size == "679x487" || $size == "680x487" || $size == "679x488" ]] ||
+    fail "with GNOME's 15-point font the main window is $size, not 1.5 times 453 x 325"
+echo "ok: GNOME's 15-point font grows the main window to $size"
+wait_for 10 "High Contrast at start" face_is "$window" 255 ||
+    fail "High Contrast on at start, the window's face is $(face_of "$window"), not white"
+echo "ok: High Contrast at start: a white face"
+
+# The About box opens on the keyboard and stays open through the changes.
+xdotool windowactivate --sync "$window" key Tab Tab Tab Tab space
+about=$(wait_for 10 "the About box to open" visible_window About) || fail "the About box did not open"
+wait_for 10 "the About box in High Contrast" face_is "$about" 255 ||
+    fail "the About box's face is $(face_of "$about") under High Contrast, not white"
+
+gsettings set org.gnome.desktop.a11y.interface high-contrast false
+for each in "$window" "$about"; do
+    wait_for 10 "High Contrast to go" face_between "$each" 200 254 ||
+        fail "with High Contrast off, window $each's face is $(face_of "$each")"
+done
+echo "ok: High Contrast switched off while running: both faces $(face_of "$window") and $(face_of "$about")"
+
+gsettings set org.gnome.desktop.interface gtk-theme Adwaita-dark
+for each in "$window" "$about"; do
+    wait_for 10 "the dark theme" face_between "$each" 0 80 ||
+        fail "with Adwaita-dark, window $each's face is $(face_of "$each")"
+done
+echo "ok: Adwaita-dark while running: both faces $(face_of "$window") and $(face_of "$about")"
+# The statement keeps its yellow, with dark text on it.
+statement_text=$(darkest_in "$window" 15 15 400 340)
+((statement_text < 80)) || fail "the statement's text is no longer dark on its yellow: $statement_text"
+
+# GNOME's settings daemon names the HighContrast theme whatever the theme
+# was, so High Contrast comes back white.
+gsettings set org.gnome.desktop.a11y.interface high-contrast true
+for each in "$window" "$about"; do
+    wait_for 10 "High Contrast again" face_is "$each" 255 ||
+        fail "High Contrast switched on again: window $each's face is $(face_of "$each"), not white"
+done
+echo "ok: High Contrast switched on again while running: white faces"
+xdotool windowactivate --sync "$about" key Return
+kill "$program_pid"
+ended_within 10 "$program_pid" || fail "the program did not end"
+
+# Large Text at the usual font size: gsd-xsettings hands it on as the X
+# resource Xft.dpi, which Qt reads as the program starts.
+gsettings set org.gnome.desktop.interface font-name 'Cantarell 10'
+gsettings set org.gnome.desktop.interface text-scaling-factor 1.5
+large_text() { xprop -root RESOURCE_MANAGER 2>/dev/null | grep -q 'Xft.dpi:.t144'; }
+wait_for 10 "gsd-xsettings to publish 144 dots per inch" large_text ||
+    fail "gsd-xsettings did not follow Large Text: $(xprop -root RESOURCE_MANAGER)"
+start_program XDG_CURRENT_DESKTOP=GNOME
+size=$(window_size "$window")
+[[ $size == "680x488" || $size == "679x487" || $size == "680x487" || $size == "679x488" ]] ||
+    fail "with Large Text at 1.5 the main window is $size, not 1.5 times 453 x 325"
+echo "ok: Large Text at 1.5 grows the main window to $size"
+echo "PASS: GNOME's font size, Large Text, High Contrast and dark theme reach both windows on X11"

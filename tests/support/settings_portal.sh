@@ -1,0 +1,38 @@
+# Sourced by the tests that run the settings portal on the test's own session bus, after
+# x_server.sh (and nested_compositor.sh).
+#   use_private_dconf     has the bus start dconf and the portal's back ends with the test's own
+#                         home and folders, so gsettings writes nothing outside the test
+#   start_settings_portal starts xdg-desktop-portal with its GTK back end for GNOME, on the
+#                         display in DISPLAY, and waits until its Settings answer; on exit the
+#                         document portal it starts is unmounted before the folders go
+# shellcheck shell=bash disable=SC2154  # work, pids, fail are common.sh's
+
+use_private_dconf() {
+    export XDG_CURRENT_DESKTOP=GNOME GSETTINGS_BACKEND=dconf
+    dbus-update-activation-environment HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME \
+        XDG_STATE_HOME XDG_RUNTIME_DIR XDG_CURRENT_DESKTOP DISPLAY ||
+        fail "the session bus did not take the test's environment"
+}
+
+unmount_documents() {
+    if mountpoint -q "$XDG_RUNTIME_DIR/doc" 2>/dev/null; then
+        fusermount3 -u "$XDG_RUNTIME_DIR/doc" 2>/dev/null || true
+    fi
+}
+
+portal_reads() {
+    gdbus call --session --timeout 2 --dest org.freedesktop.portal.Desktop \
+        --object-path /org/freedesktop/portal/desktop \
+        --method org.freedesktop.portal.Settings.Read org.freedesktop.appearance color-scheme \
+        >/dev/null 2>&1
+}
+
+start_settings_portal() {
+    require_tools /usr/libexec/xdg-desktop-portal /usr/libexec/xdg-desktop-portal-gtk gdbus
+    # common.sh's cleanup reads the test's status first.
+    trap 'status_before=$?; unmount_documents; (exit "$status_before"); cleanup' EXIT
+    /usr/libexec/xdg-desktop-portal >"$work/portal.log" 2>&1 &
+    pids+=($!)
+    wait_for --while $! 30 "the settings portal to answer" portal_reads ||
+        fail "the settings portal did not answer: $(tail -n 20 "$work/portal.log")"
+}
