@@ -12,6 +12,7 @@
 #include "platform/appearance/readable_colours.h"
 #include "platform/application/application.h"
 #include "platform/application/first_frame.h"
+#include "platform/windows/unmanaged_focus.h"
 #include "platform/windows/window_frame.h"
 #include "puzzle/collation.h"
 #include "puzzle/result_listing.h"
@@ -61,6 +62,7 @@ TForm1::TForm1(std::string collationLocale, QWidget* parent)
     afterFirstFrame(this, this, [] { QApplication::setWindowIcon(programIcon()); });
     window_frame::refuseMaximise(this);
     readable_colours::keepTextReadable(this);
+    unmanaged_focus::takeWhereUnmanaged(this);
     // The desktops' keys, which work without a window manager's help too:
     // Ctrl+Q quits, Ctrl+W closes the window (and so ends the program).
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, qApp,
