@@ -16,6 +16,9 @@ build_packages=(
     # the library's CMake files name its plugins, and qt6-wayland-dev does
     # not pull them in.
     qt6-wayland-dev qt6-wayland
+    # wayland-scanner, which writes the code of the protocol extensions the
+    # platform layer speaks beyond Qt's own.
+    libwayland-bin
 )
 # The compiler and the presets' generator (every Debian package build has
 # build-essential; debian/rules builds with make).
@@ -41,6 +44,9 @@ test_packages=(
     # GNOME's and KDE's compositors, kwin's window decorations, and the X
     # server both run for X11 programs.
     mutter kwin-wayland kwin-style-breeze xwayland
+    # The shells users meet them in: GNOME Shell, Plasma's shell with the
+    # activity manager it needs, kwin on X11, and a kiosk compositor.
+    gnome-shell plasma-workspace kactivitymanagerd kwin-x11 cage
     # The screen-reader tests: a session bus, the accessibility bus, Orca with
     # a voice (speech-dispatcher does not pull one in), and the tree reader.
     dbus-daemon at-spi2-core orca speech-dispatcher speech-dispatcher-espeak-ng python3-pyatspi
