@@ -10,6 +10,7 @@
 #include "platform/application/application.h"
 #include "platform/application/first_frame.h"
 #include "platform/picture/jpeg_picture.h"
+#include "platform/wayland/modal_surface.h"
 #include "platform/windows/minimise_together.h"
 #include "platform/windows/screens.h"
 #include "platform/windows/unmanaged_focus.h"
@@ -73,6 +74,9 @@ void TAboutBox::build() {
     // Minimised with the main window, and brought back above it with the
     // focus on OK, where the compositor would minimise it alone (Wayland).
     minimise_together::keepWithParent(this, ui->OKButton);
+    // Attached to the main window where the compositor attaches only the
+    // dialogs it is told are modal (GNOME on Wayland).
+    modal_surface::markWhenShown(this);
     // Where no window manager gives it the keyboard, it takes it, and gives
     // it back to the main window when it closes.
     unmanaged_focus::takeWhereUnmanaged(this);

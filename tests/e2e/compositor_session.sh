@@ -178,10 +178,11 @@ read_back 48 "   0 = 9 / 3 - 2 - 1 " "  55 = 9 * 3 * 2 + 1 " "'Show all results'
 open_about "first showing"
 case $compositor-$platform in
     mutter-wayland)
-        # Below the main window's frame, flush with its left edge: mutter
-        # places it as any new window, at the first free spot.
-        ((ax == mx && ay == my + main_height + frame_side + frame_top)) ||
-            fail "the About box is at $ax $ay, not below the main window at $mx $my" ;;
+        # Over the main window, centred across it and below its top: mutter
+        # places a dialog it knows is modal over its parent.
+        off_x=$((2 * (ax - mx) - main_width + about_width))
+        ((off_x * off_x <= 4 && ay > my && ay + about_height < my + main_height)) ||
+            fail "the About box is at $ax $ay, not over the main window at $mx $my" ;;
     *)
         # Centred on the screen by its frame.
         off_x=$((2 * ax + about_width - width)) off_y=$((2 * (ay - frame_top) + about_height + frame_top - height))

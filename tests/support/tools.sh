@@ -25,7 +25,7 @@ declare -A tool_packages=(
     [git]=git [file]=file [readelf]=binutils [nm]=binutils [strings]=binutils [cc]=gcc
     [fc-list]=fontconfig [qtpaths6]=qt6-base-dev-tools [mutter]=mutter [kwin_wayland]=kwin-wayland
     [Xwayland]=xwayland [dbus-update-activation-environment]=dbus-bin [/usr/bin/python3]=python3
-    [ibus-daemon]=ibus [ibus]=ibus [cage]=cage [gnome-shell]=gnome-shell [kwin_x11]=kwin-x11
+    [ibus-daemon]=ibus [ibus]=ibus [cage]=cage [gnome-shell]=gnome-shell [gdbus]=libglib2.0-bin [kwin_x11]=kwin-x11
     [plasmashell]=plasma-workspace [kactivitymanagerd]=kactivitymanagerd
 )
 
