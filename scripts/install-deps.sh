@@ -19,7 +19,7 @@ build_packages=(
     # wayland-scanner, which writes the code of the protocol extensions the
     # platform layer speaks beyond Qt's own, and Qt's native interface, which
     # hands it Qt's Wayland connection and surfaces.
-    libwayland-bin qt6-base-private-dev
+    libwayland-bin libwayland-dev qt6-base-private-dev
 )
 # The compiler and the presets' generator (every Debian package build has
 # build-essential; debian/rules builds with make).

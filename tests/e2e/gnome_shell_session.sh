@@ -16,7 +16,7 @@ program=$(readlink -f "$2")
 here=$(dirname "$(readlink -f "$0")")
 # shellcheck source=../support/nested_compositor.sh source-path=SCRIPTDIR
 source "$here/../support/nested_compositor.sh"
-enter_private_session --own-tmp "$@"
+enter_private_session --own-tmp --keep "$(dirname "$(dirname "$program")")" -- "$@"
 # shellcheck source=../support/x_server.sh source-path=SCRIPTDIR
 source "$here/../support/x_server.sh"
 # shellcheck source=../support/gnome_shell.sh source-path=SCRIPTDIR

@@ -11,7 +11,7 @@ here=$(dirname "$(readlink -f "$0")")
 source "$here/../support/nested_compositor.sh"
 # cage starts an Xwayland, which takes the first free X display: a /tmp of
 # the test's own keeps it off other tests' displays.
-enter_private_session --own-tmp "$@"
+enter_private_session --own-tmp --keep "$(dirname "$(dirname "$program")")" -- "$@"
 # shellcheck source=../support/common.sh source-path=SCRIPTDIR
 source "$here/../support/common.sh"
 require_tools cage
