@@ -2,7 +2,7 @@
 # Runs the real program in cage, a kiosk compositor that maximises every window and insists on
 # it, on its headless back end: the program settles after a few configure events, stays still
 # over three idle seconds (no configure, at most a tenth of a CPU), and its maximised window is
-# the size cage gave it (drawn so, the fixed layout centred in it).
+# the size cage gave it, as the protocol wants.
 # Usage: kiosk_session.sh PATH-TO-XQuorvel
 set -euo pipefail
 program=$(readlink -f "$1")
