@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <QPointF>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWindow>
@@ -279,20 +280,30 @@ class ButtonsThatAct final : public QtWaylandClient::QWaylandAbstractDecoration 
         return edges;
     }
 
-    void act(Button button) {
-        switch (button) {
-            case Button::Close:
-                window()->close();
-                break;
-            case Button::Maximise:
-                window()->setWindowStates(window()->windowStates() ^ Qt::WindowMaximized);
-                break;
-            case Button::Minimise:
-                window()->setWindowState(Qt::WindowMinimized);
-                break;
-            case Button::None:
-                break;
-        }
+    // Queued, as Qt's own title bar queues its close: closing a window
+    // destroys its title bar, which is still handling the click.
+    void act(Button button) const {
+        QMetaObject::invokeMethod(
+            window(),
+            [window = QPointer<QWindow>(window()), button] {
+                if (window == nullptr) {
+                    return;
+                }
+                switch (button) {
+                    case Button::Close:
+                        window->close();
+                        break;
+                    case Button::Maximise:
+                        window->setWindowStates(window->windowStates() ^ Qt::WindowMaximized);
+                        break;
+                    case Button::Minimise:
+                        window->setWindowState(Qt::WindowMinimized);
+                        break;
+                    case Button::None:
+                        break;
+                }
+            },
+            Qt::QueuedConnection);
     }
 
     Button pressed_ = Button::None;
