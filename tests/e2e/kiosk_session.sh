@@ -27,16 +27,16 @@ if [[ $(id -u) -eq 0 ]]; then
     as_user=(unshare --user --map-user=1000 --map-group=1000)
 fi
 # WAYLAND_DEBUG shows each configure event cage sends, and what the program
-# answers; the program writes its process id first.
+# answers, in a file of its own; the program writes its process id first.
 # shellcheck disable=SC2016 # expanded by that shell
 WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-    "${as_user[@]}" cage -- sh -c 'echo $$ >"$0"; exec env QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$1"' \
-    "$work/program.pid" "$program" >"$work/cage.out" 2>"$work/program.err" &
+    "${as_user[@]}" cage -- sh -c 'echo $$ >"$0"; exec env QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$1" 2>"$2"' \
+    "$work/program.pid" "$program" "$work/program.err" >"$work/cage.out" 2>&1 &
 cage_pid=$!
 # It aborts on TERM; nobody reads how it ends.
 kill_at_exit+=("$cage_pid")
 wait_for --while "$cage_pid" 30 "the program to start in cage" test -s "$work/program.pid" ||
-    fail "cage did not start the program: $(tail -n 5 "$work/program.err")"
+    fail "cage did not start the program: $(tail -n 5 "$work/cage.out")"
 program_pid=$(cat "$work/program.pid")
 
 configures() { grep -cE '^\[ *[0-9.]+\] xdg_toplevel@[0-9]+\.configure\(' "$work/program.err" || true; }
