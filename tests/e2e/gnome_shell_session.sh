@@ -64,7 +64,13 @@ if ! wait_for 5 "the main window to take the keyboard" has_keyboard; then
     wait_for 10 "the main window to have the keyboard" has_keyboard || fail "the main window never had the keyboard"
 fi
 press Tab Tab Tab Tab space
-wait_for 10 "the About box to be mapped" window_of About >/dev/null || fail "the About box did not open: $(said)"
+# Listed by the shell as soon as it is made, and placed once it has drawn.
+about_mapped() {
+    local width
+    read -r _ _ _ _ _ _ _ _ width _ <<<"$(window_of About)"
+    ((${width:-0} > 0))
+}
+wait_for 10 "the About box to be mapped" about_mapped || fail "the About box did not open: $(said)"
 
 # The box is a modal dialog of the main window, attached to it, and centred
 # over it across (mutter puts an attached dialog at the top of its parent).
