@@ -45,9 +45,10 @@ test_packages=(
     # GNOME's and KDE's compositors, kwin's window decorations, and the X
     # server both run for X11 programs.
     mutter kwin-wayland kwin-style-breeze xwayland
-    # The shells users meet them in: GNOME Shell, Plasma's shell with the
-    # activity manager it needs, kwin on X11, and a kiosk compositor.
-    gnome-shell plasma-workspace kactivitymanagerd kwin-x11 cage
+    # The shells users meet them in: GNOME Shell, Plasma's shell with its
+    # desktop, Qt 5's Wayland plugin it runs on and the activity manager it
+    # needs, kwin on X11, and a kiosk compositor.
+    gnome-shell plasma-workspace plasma-desktop qtwayland5 kactivitymanagerd kwin-x11 cage
     # gdbus, which reads GNOME Shell's state in the tests.
     libglib2.0-bin
     # The screen-reader tests: a session bus, the accessibility bus, Orca with

@@ -78,9 +78,11 @@ KEYS
     sed -e "s|@QUORVEL_PROGRAM@|$program|" -e "s|@QUORVEL_APP_ID@|org.quorvel.puzzle|" \
         "$(dirname "${BASH_SOURCE[0]}")/../../resources/quorvel-puzzle.desktop.in" \
         >"$XDG_DATA_HOME/applications/org.quorvel.puzzle.desktop"
-    # What the session bus starts for the shell takes the test's folders.
+    # What the session bus starts for the shell takes the test's folders,
+    # and its mark, so that it is ended with the test.
     dbus-update-activation-environment DISPLAY HOME XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_DATA_HOME \
-        XDG_CACHE_HOME XDG_STATE_HOME GSETTINGS_BACKEND XDG_CURRENT_DESKTOP DBUS_SYSTEM_BUS_ADDRESS ||
+        XDG_CACHE_HOME XDG_STATE_HOME GSETTINGS_BACKEND XDG_CURRENT_DESKTOP DBUS_SYSTEM_BUS_ADDRESS \
+        QUORVEL_TEST_RUN ||
         fail "the session bus did not take the test's environment"
     if [[ $session == wayland ]]; then
         wayland_socket=quorvel-test

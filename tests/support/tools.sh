@@ -26,7 +26,9 @@ declare -A tool_packages=(
     [fc-list]=fontconfig [qtpaths6]=qt6-base-dev-tools [mutter]=mutter [kwin_wayland]=kwin-wayland
     [Xwayland]=xwayland [dbus-update-activation-environment]=dbus-bin [/usr/bin/python3]=python3
     [ibus-daemon]=ibus [ibus]=ibus [cage]=cage [gnome-shell]=gnome-shell [gdbus]=libglib2.0-bin [kwin_x11]=kwin-x11
-    [plasmashell]=plasma-workspace [kactivitymanagerd]=kactivitymanagerd
+    [plasmashell]=plasma-workspace [/usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd]=kactivitymanagerd
+    [/usr/lib/x86_64-linux-gnu/qt5/plugins/wayland-shell-integration]=qtwayland5
+    [/usr/share/plasma/shells/org.kde.plasma.desktop]=plasma-desktop
 )
 
 # A command, a program at a full path, or the Python module pyatspi for
