@@ -16,6 +16,10 @@ build_packages=(
     # the library's CMake files name its plugins, and qt6-wayland-dev does
     # not pull them in.
     qt6-wayland-dev qt6-wayland
+    # wayland-scanner, which writes the code of the protocol extensions the
+    # platform layer speaks beyond Qt's own, and Qt's native interface, which
+    # hands it Qt's Wayland connection and surfaces.
+    libwayland-bin libwayland-dev qt6-base-private-dev
 )
 # The compiler and the presets' generator (every Debian package build has
 # build-essential; debian/rules builds with make).
@@ -41,6 +45,12 @@ test_packages=(
     # GNOME's and KDE's compositors, kwin's window decorations, and the X
     # server both run for X11 programs.
     mutter kwin-wayland kwin-style-breeze xwayland
+    # The shells users meet them in: GNOME Shell, Plasma's shell with its
+    # desktop, Qt 5's Wayland plugin it runs on and the activity manager it
+    # needs, kwin on X11, and a kiosk compositor.
+    gnome-shell plasma-workspace plasma-desktop qtwayland5 kactivitymanagerd kwin-x11 cage
+    # gdbus, which reads GNOME Shell's state in the tests.
+    libglib2.0-bin
     # The screen-reader tests: a session bus, the accessibility bus, Orca with
     # a voice (speech-dispatcher does not pull one in), and the tree reader.
     dbus-daemon at-spi2-core orca speech-dispatcher speech-dispatcher-espeak-ng python3-pyatspi

@@ -11,8 +11,10 @@
 #include "platform/application/application.h"
 #include "platform/application/first_frame.h"
 #include "platform/picture/jpeg_picture.h"
+#include "platform/wayland/modal_surface.h"
 #include "platform/windows/minimise_together.h"
 #include "platform/windows/screens.h"
+#include "platform/windows/unmanaged_focus.h"
 #include "platform/windows/window_frame.h"
 #include "ui/accessible_interfaces.h"
 #include "ui/layout_font.h"
@@ -76,6 +78,12 @@ void TAboutBox::build() {
     // Minimised with the main window, and brought back above it with the
     // focus on OK, where the compositor would minimise it alone (Wayland).
     minimise_together::keepWithParent(this, ui->OKButton);
+    // Attached to the main window where the compositor attaches only the
+    // dialogs it is told are modal (GNOME on Wayland).
+    modal_surface::markWhenShown(this);
+    // Where no window manager gives it the keyboard, it takes it, and gives
+    // it back to the main window when it closes.
+    unmanaged_focus::takeWhereUnmanaged(this);
     // Ctrl+W closes a window on the desktops; here it does what Escape does.
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this), &QShortcut::activated, this,
             &QDialog::reject);

@@ -13,6 +13,7 @@
 #include "platform/appearance/readable_colours.h"
 #include "platform/application/application.h"
 #include "platform/application/first_frame.h"
+#include "platform/windows/unmanaged_focus.h"
 #include "platform/windows/window_frame.h"
 #include "puzzle/collation.h"
 #include "puzzle/result_listing.h"
@@ -24,6 +25,23 @@
 #include "ui_U_XQuorvel.h"
 
 TForm1* Form1 = nullptr;
+
+namespace {
+
+// The icon in every size it was drawn at, so that a title bar or task bar
+// at any scale picks a sharp one rather than scaling up a small one. The
+// 32 px one is MAINICON, in its 16 colours; the others are the same design
+// in full colour.
+QIcon programIcon() {
+    QIcon icon;
+    for (const int size : {16, 22, 24, 48, 64, 128, 256, 512}) {
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    }
+    icon.addFile(QStringLiteral(":/MAINICON.png"), QSize(32, 32));
+    return icon;
+}
+
+}  // namespace
 
 TForm1::TForm1(std::string collationLocale, QWidget* parent)
     : QWidget(parent),
@@ -40,13 +58,15 @@ TForm1::TForm1(std::string collationLocale, QWidget* parent)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     // The icon is read once the window is up: it would be the first picture
-    // Qt reads, which makes it look through its image format plug-ins.
-    afterFirstFrame(this, this, [this] { setWindowIcon(QIcon(QStringLiteral(":/MAINICON.png"))); });
+    // Qt reads, which makes it look through its image format plug-ins. It is
+    // the program's, so that the About box and any later window carry it too.
+    afterFirstFrame(this, this, [] { QApplication::setWindowIcon(programIcon()); });
     window_frame::refuseMaximise(this);
     readable_colours::keepTextReadable(this);
     connect(&desktop_appearance::DesktopAppearance::instance(),
             &desktop_appearance::DesktopAppearance::changed, this,
             [this] { readable_colours::keepTextReadable(this); });
+    unmanaged_focus::takeWhereUnmanaged(this);
     // The desktops' keys, which work without a window manager's help too:
     // Ctrl+Q quits, Ctrl+W closes the window (and so ends the program).
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, qApp,

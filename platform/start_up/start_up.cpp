@@ -11,6 +11,7 @@
 #include "platform/start_up/scale_factor.h"
 #include "platform/start_up/session_bus.h"
 #include "platform/start_up/stack_limit.h"
+#include "platform/wayland/title_bar.h"
 #include "platform/wayland/wayland_buffers.h"
 
 namespace start_up {
@@ -63,6 +64,7 @@ Outcome check(const DisplayChoice& choice) {
     // Once the session bus is known to answer: it finds the registry.
     addWarning(outcome, registry_check::dropIfSilent());
     addWarning(outcome, wayland_buffers::drawWithoutEgl());
+    title_bar::drawOwn();
     return outcome;
 }
 

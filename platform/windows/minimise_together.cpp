@@ -132,6 +132,13 @@ class Follower : public QObject {
             if (!parent()->isExposed()) {
                 parent()->requestActivate();
             }
+            // Or it has the focus and is still minimised: mutter hands the
+            // focus to a dialog it knows is modal when the window below
+            // comes back, and leaves the dialog where it was. Shown afresh,
+            // it comes back above that window.
+            if (!window()->isExposed()) {
+                showAfresh();
+            }
         }
     }
 

@@ -2,6 +2,7 @@
 #include "platform/windows/window_frame.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QResizeEvent>
@@ -13,6 +14,15 @@
 
 namespace window_frame {
 namespace {
+
+// A compositor that insists on the maximised state (a kiosk's, which
+// maximises every window) answers each refusal at once with the same
+// request. After this many refusals in a row the window takes the state
+// rather than go round for ever, and shows its fixed layout in the middle.
+constexpr int RefusalsBeforeGivingIn = 3;
+// Requests closer together than this are the compositor insisting; a user
+// asking again takes longer.
+constexpr qint64 InsistingWithinMs = 1000;
 
 // Watches one window. Qt's own title bar on Wayland asks the compositor to
 // maximise whatever the window's size limits say; the compositor then
@@ -37,18 +47,26 @@ class MaximiseRefusal : public QObject {
                 break;
             case QEvent::WindowStateChange:
                 if (window_->windowState() & Qt::WindowMaximized) {
-                    // Queued, so that Qt finishes applying the state first.
-                    QMetaObject::invokeMethod(
-                        this,
-                        [this] {
-                            window_->setWindowState(window_->windowState() & ~Qt::WindowMaximized);
-                        },
-                        Qt::QueuedConnection);
+                    if (!givenIn_ && insisted()) {
+                        giveIn();
+                    }
+                    if (!givenIn_) {
+                        // Queued, so that Qt finishes applying the state first.
+                        QMetaObject::invokeMethod(
+                            this,
+                            [this] {
+                                window_->setWindowState(window_->windowState() &
+                                                        ~Qt::WindowMaximized);
+                            },
+                            Qt::QueuedConnection);
+                    }
                 } else {
+                    givenIn_ = false;
                     restoreLimitsAt(window_->size());
                 }
                 break;
             case QEvent::Resize:
+                placeContentIn(static_cast<QResizeEvent*>(event)->size());
                 restoreLimitsAt(static_cast<QResizeEvent*>(event)->size());
                 break;
             default:
@@ -58,6 +76,31 @@ class MaximiseRefusal : public QObject {
     }
 
   private:
+    // Counts one more refusal; true once the compositor has insisted on
+    // the state more than RefusalsBeforeGivingIn times in a row.
+    bool insisted() {
+        if (lastRefusal_.isValid() && lastRefusal_.elapsed() < InsistingWithinMs) {
+            ++refusalsInARow_;
+        } else {
+            refusalsInARow_ = 1;
+        }
+        lastRefusal_.start();
+        return refusalsInARow_ > RefusalsBeforeGivingIn;
+    }
+
+    // Takes the maximised state. The compositor's size was cut to the
+    // window's limits when it came, the limits having been restored after
+    // the last refusal, and it does not come again: the window takes the
+    // room the screen has for windows, as a maximised one.
+    void giveIn() {
+        givenIn_ = true;
+        lifted_ = true;
+        window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const QWindow* handle = window_->windowHandle();
+        const QMargins frame = handle != nullptr ? handle->frameMargins() : margins(window_);
+        window_->resize(window_->screen()->availableGeometry().size().shrunkBy(frame));
+    }
+
     // Back to the fixed size once the window is normal and at that size
     // again; not sooner, or the window would shrink before the compositor
     // has agreed to the normal state.
@@ -66,6 +109,22 @@ class MaximiseRefusal : public QObject {
             lifted_ = false;
             window_->setMaximumSize(fixedSize_);
         }
+    }
+
+    // The controls sit where they were laid out when the window has its own
+    // size, and that layout is centred in a larger one.
+    void placeContentIn(QSize size) {
+        const QSize extra = (size - fixedSize_).expandedTo(QSize(0, 0));
+        const QPoint offset(extra.width() / 2, extra.height() / 2);
+        if (offset == offset_) {
+            return;
+        }
+        for (QWidget* child : window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isWindow()) {
+                child->move(child->pos() - offset_ + offset);
+            }
+        }
+        offset_ = offset;
     }
 
     void watchWindowHandle() {
@@ -87,6 +146,13 @@ class MaximiseRefusal : public QObject {
     QPointer<QWindow> watched_;
     QSize fixedSize_;
     bool lifted_ = false;
+    // The compositor insisted, and the window stays maximised until it is
+    // told otherwise.
+    bool givenIn_ = false;
+    int refusalsInARow_ = 0;
+    QElapsedTimer lastRefusal_;
+    // How far the controls are from where they were laid out.
+    QPoint offset_;
 };
 
 // Half of `room`, a half rounded up (towards the bottom right), whatever

@@ -43,6 +43,10 @@ void centreOnWorkingScreen(QWidget* dialog, const QWidget* framedLike);
 // size and returning to the normal state. On Wayland the compositor's
 // maximised configure must be answered at the size it names before the
 // window may ask to be restored, so the window takes that size for one frame.
+// A compositor that insists, answering each refusal with the maximised
+// state again at once, has its way after a few rounds: the window stays
+// maximised, its controls centred in it as laid out, until the compositor
+// restores it.
 void refuseMaximise(QWidget* window);
 
 }  // namespace window_frame

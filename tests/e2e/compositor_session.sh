@@ -45,10 +45,12 @@ dbus-update-activation-environment DISPLAY HOME XDG_RUNTIME_DIR ||
 
 # How each compositor draws the title bars, offsets from a window's client
 # area: the title's middle above its top, and each button's middle left of
-# its right edge ("-" where there is none). Qt draws them on mutter's
-# Wayland: 30 pixels high with borders of 3; mutter's and kwin's own are 37.
+# its right edge ("-" where there is none): maximise on both windows,
+# minimise and close on the About box. The program draws them on mutter's
+# Wayland, 30 pixels high with borders of 3, with no maximise on these
+# fixed-size windows and only close on the box; mutter's and kwin's own are 37.
 case $compositor-$platform in
-    mutter-wayland) title=15 close=14 maximise=37 minimise=60 frame_top=30 frame_side=3 ;;
+    mutter-wayland) title=15 close=14 maximise=- minimise=- frame_top=30 frame_side=3 ;;
     mutter-xwayland) title=19 close=20 maximise=- minimise=- frame_top=37 frame_side=0 ;;
     kwin-*) title=19 close=19 maximise=- minimise=50 frame_top=37 frame_side=0 ;;
 esac
@@ -178,10 +180,11 @@ read_back 48 "   0 = 9 / 3 - 2 - 1 " "  55 = 9 * 3 * 2 + 1 " "'Show all results'
 open_about "first showing"
 case $compositor-$platform in
     mutter-wayland)
-        # Below the main window's frame, flush with its left edge: mutter
-        # places it as any new window, at the first free spot.
-        ((ax == mx && ay == my + main_height + frame_side + frame_top)) ||
-            fail "the About box is at $ax $ay, not below the main window at $mx $my" ;;
+        # Over the main window, centred across it and below its top: mutter
+        # places a dialog it knows is modal over its parent.
+        off_x=$((2 * (ax - mx) - main_width + about_width))
+        ((off_x * off_x <= 4 && ay > my && ay + about_height < my + main_height)) ||
+            fail "the About box is at $ax $ay, not over the main window at $mx $my" ;;
     *)
         # Centred on the screen by its frame.
         off_x=$((2 * ax + about_width - width)) off_y=$((2 * (ay - frame_top) + about_height + frame_top - height))
@@ -254,7 +257,8 @@ if [[ $minimise != - ]]; then
     wait_for 5 "the main window to show" main_shown || fail "Alt+Tab did not bring the main window back"
     found_at about_at "$about" || fail "the About box came back elsewhere: $(about_at || true)"
 else
-    # mutter offers no way to minimise a modal dialog; its key does nothing.
+    # mutter offers no way to minimise a modal dialog (nor does the
+    # program's title bar on its Wayland); mutter's key does nothing.
     press super+h
     # A second in which neither window may go.
     sleep 1

@@ -1,28 +1,34 @@
 #!/usr/bin/env bash
 # Runs the program on a private desktop with the accessibility bus and checks what a screen-reader user meets.
-# Usage: screen_reader_session.sh tree|extents|orca PATH-TO-XQuorvel
+# Usage: screen_reader_session.sh tree|extents|orca|orca-wayland PATH-TO-XQuorvel
 #   tree     reads the accessible tree over AT-SPI (accessible_tree.py)
 #   extents  checks the places given over AT-SPI against the screen's (accessible_extents.py)
 #   orca     drives the program by keyboard alone under Orca and checks what Orca says
+#   orca-wayland
+#            the same with the program on GNOME's compositor, mutter, on Wayland, nested in
+#            the X server
 # Everything runs on its own session bus, X server, speech server and home
 # folder, so it meets no other desktop, screen reader or settings on the machine.
 # With QUORVEL_E2E_KEEP=DIR the logs are copied to DIR.
 set -euo pipefail
 mode=${1:-}
-[[ $mode == tree || $mode == extents || $mode == orca ]] ||
-    { echo "usage: $0 tree|extents|orca PATH-TO-XQuorvel" >&2; exit 2; }
+[[ $mode =~ ^(tree|extents|orca|orca-wayland)$ ]] ||
+    { echo "usage: $0 tree|extents|orca|orca-wayland PATH-TO-XQuorvel" >&2; exit 2; }
 program=$(readlink -f "$2")
 here=$(dirname "$(readlink -f "$0")")
 # shellcheck source=../support/x_server.sh source-path=SCRIPTDIR
 source "$here/../support/x_server.sh"
+# shellcheck source=../support/nested_compositor.sh source-path=SCRIPTDIR
+source "$here/../support/nested_compositor.sh"
 # Orca and python3-pyatspi are Debian's, for Debian's interpreter.
 python=/usr/bin/python3
 require_tools dbus-daemon /usr/libexec/at-spi-bus-launcher Xvfb openbox xdotool xprop xwininfo
-if [[ $mode != orca ]]; then
+if [[ $mode != orca* ]]; then
     require_tools pyatspi
 else
     require_tools orca speech-dispatcher /usr/lib/speech-dispatcher-modules/sd_espeak-ng
 fi
+[[ $mode != orca-wayland ]] || require_tools mutter
 unset QT_QPA_PLATFORM SPEECHD_ADDRESS
 
 # The session bus comes after the display and the home folder: the
@@ -30,11 +36,25 @@ unset QT_QPA_PLATFORM SPEECHD_ADDRESS
 # from its environment.
 start_x_server 1280x1024
 start_session_bus
-start_window_manager
+# A nested compositor's output is the X screen's top-left corner, which a
+# window manager of the X server would frame and move.
+if [[ $mode == orca-wayland ]]; then
+    start_compositor mutter
+else
+    start_window_manager
+fi
 
-# Closed as a user would, through the window manager; it must end cleanly.
+key() { xdotool key "$1"; }
+close_key=alt+F4
+if [[ $mode == orca-wayland ]]; then
+    # Keys reach the nested compositor while the pointer is over its output.
+    key() { press "$1"; }
+    close_key=ctrl+q
+fi
+# Closed as a user would, through the window manager (on Wayland with
+# Ctrl+Q); it must end cleanly.
 close_program() {
-    xdotool key alt+F4
+    key "$close_key"
     ended_within 10 "$program_pid" || fail "the program did not end when its window was closed"
     [[ $status -eq 0 ]] || fail "the program ended with status $status: $(cat "$work/err")"
 }
@@ -83,13 +103,19 @@ hear() {
     heard=$(wait_for --while "$orca_pid" 30 "Orca to say \"$1\"" said_after "$heard" "$1") ||
         fail "Orca did not say \"$1\"; after what was expected before it said: $(spoken | tail -n +$((heard + 1)) | paste -s -d '|'); $(tail -n 5 "$work/orca.out")"
 }
-key() { xdotool key "$1"; }
 
 orca_on() { grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$log" 2>/dev/null; }
 wait_for --while "$orca_pid" 60 "Orca to start" orca_on ||
     fail "Orca is installed but did not start: $(tail -n 20 "$work/orca.out")"
 
-start_program QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+if [[ $mode == orca-wayland ]]; then
+    env -u DISPLAY WAYLAND_DISPLAY="$wayland_socket" QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+        "$program" >"$work/out" 2>"$work/err" &
+    program_pid=$!
+    pids+=("$program_pid")
+else
+    start_program QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+fi
 # The title on start; the focus is in the result list.
 hear "Quorvel Puzzle frame"
 hear "Results"

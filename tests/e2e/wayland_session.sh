@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Drives the real program on a real Wayland compositor: weston nested on an Xvfb display,
-# where Qt draws the title bars. Maximise and double-click both windows' titles, list,
+# where the client draws the title bars. The title bars offer only the buttons that act, and
+# double clicks on both windows' titles leave them as they are; list,
 # open the About box (a child of the main window, its notice shown) and close both.
 # Usage: wayland_session.sh PATH-TO-XQuorvel
 # Skips only when a tool is not installed; a compositor that does not start is a failure.
@@ -48,11 +49,20 @@ click() {
 pointer_seen_since() { log_since "$1" | grep -q -E 'wl_pointer@[0-9]+\.(enter|motion)\('; }
 
 about_gone() { ! about_at >/dev/null; }
-# Each maximise request answered by a request back to the fixed size.
-maximised_and_back() {
-    local from=$1 toplevel=$2
-    log_since "$from" | grep -q "$toplevel.set_maximized()" &&
-        log_since "$from" | grep -q "$toplevel.unset_maximized()"
+presses_since() { (($(log_since "$1" | grep -c -E 'wl_pointer@[0-9]+\.button\(.*, 1\)$') >= $2)); }
+# A click at x y on the title bar of TOPLEVEL, where Qt's own title bar had
+# a button that this window does not offer: it reaches the program and asks
+# the compositor for no state.
+nothing_there() {
+    local x=$1 y=$2 toplevel=$3 what=$4 from asked
+    from=$(log_end)
+    click "$x" "$y"
+    wait_for 10 "the program to get the press on $what" presses_since "$from" 1 ||
+        { alive "a click on $what"; fail "the click on $what did not reach the program"; }
+    # A second in which a button there would have made its request.
+    sleep 1
+    asked=$(log_since "$from" | grep -E "$toplevel\.set_(maximized|minimized)\(" || true)
+    [[ -z $asked ]] || fail "$what has a button that acts: $asked"
 }
 
 main=$(wait_for --while "$program_pid" 30 "the main window to appear" main_at) ||
@@ -101,11 +111,9 @@ for case in "asked for" "no plugin" "another Qt"; do
 done
 main_toplevel=$(grep -m1 -oE 'new id xdg_toplevel@[0-9]+' "$log" | sed 's/new id //')
 
-# Maximise button (third from the right), then a double click on the title.
-from=$(log_end)
-click $((mx + 416)) $((my - 15))
-wait_for 10 "the main window to ask to be maximised, then not" maximised_and_back "$from" "$main_toplevel" ||
-    { alive "maximise on the main window"; fail "the main window did not go back from maximised"; }
+# Minimise and close only: where Qt's own title bar drew minimise, third
+# from the right, there is nothing (its maximise spot holds minimise now).
+nothing_there $((mx + 393)) $((my - 15)) "$main_toplevel" "the main window's title bar, third from the right"
 click $((mx + 226)) $((my - 15)) 2
 
 # The program still answers: the list fills. Its clicks come after the
@@ -138,13 +146,11 @@ notice_shown() {
     ((dark > 40)) || fail "the copyright notice is not shown ($dark dark pixels)"
 }
 notice_shown
-from=$(log_end)
-click $((ax + 305)) $((ay - 15))
-wait_for 10 "the About box to ask to be maximised, then not" maximised_and_back "$from" "$about_toplevel" ||
-    { alive "maximise on the About box"; fail "the click did not reach the About box's maximise button"; }
+# Close only: where Qt's own title bar drew maximise and minimise, nothing.
+nothing_there $((ax + 305)) $((ay - 15)) "$about_toplevel" "the About box's title bar, second from the right"
+nothing_there $((ax + 282)) $((ay - 15)) "$about_toplevel" "the About box's title bar, third from the right"
 from=$(log_end)
 click $((ax + 171)) $((ay - 15)) 2
-presses_since() { (($(log_since "$1" | grep -c -E 'wl_pointer@[0-9]+\.button\(.*, 1\)$') >= $2)); }
 wait_for 10 "the program to get both presses of the double click" presses_since "$from" 2 ||
     { alive "double click on the About box's title"; fail "the double click did not reach the program"; }
 [[ $(about_at) == "$about" ]] || fail "the About box moved or changed size: $(about_at || true)"

@@ -54,6 +54,7 @@ grep -qF "qt6-base-abi (= $qt)" <<<"$depends" || fail "Depends does not pin Qt's
     echo ./usr/games/XQuorvel
     if [[ -n $plugins ]]; then
         echo "./$(realpath -m --relative-to=/ "/usr/games/$plugins")/wayland-graphics-integration-client/libquorvel_wayland_buffers.so"
+        echo "./$(realpath -m --relative-to=/ "/usr/games/$plugins")/wayland-decoration-client/libquorvel_title_bar.so"
     fi
     echo "./usr/share/applications/$id.desktop"
     echo "./usr/share/metainfo/$id.metainfo.xml"

@@ -59,6 +59,8 @@ png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $3*256+$4 "x" $7*256+$8}'; 
 if [[ -n $plugins ]]; then
     [[ -f $tree/games/$plugins/wayland-graphics-integration-client/libquorvel_wayland_buffers.so ]] ||
         fail "the Wayland buffer integration is not where the program looks: $(cd "$tree" && find . -name '*.so')"
+    [[ -f $tree/games/$plugins/wayland-decoration-client/libquorvel_title_bar.so ]] ||
+        fail "the Wayland title bar is not where the program looks: $(cd "$tree" && find . -name '*.so')"
 fi
 for file in "$desktop" "$metainfo"; do
     [[ -f $file ]] || fail "${file#"$tree"/} is not installed"

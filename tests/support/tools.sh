@@ -30,6 +30,10 @@ declare -A tool_packages=(
     [/usr/libexec/gsd-xsettings]=gnome-settings-daemon
     [/usr/libexec/xdg-desktop-portal]=xdg-desktop-portal
     [/usr/libexec/xdg-desktop-portal-gtk]=xdg-desktop-portal-gtk
+    [ibus-daemon]=ibus [ibus]=ibus [cage]=cage [gnome-shell]=gnome-shell [kwin_x11]=kwin-x11
+    [plasmashell]=plasma-workspace [/usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd]=kactivitymanagerd
+    [/usr/lib/x86_64-linux-gnu/qt5/plugins/wayland-shell-integration]=qtwayland5
+    [/usr/share/plasma/shells/org.kde.plasma.desktop]=plasma-desktop
 )
 
 # A command, a program at a full path, or the Python module pyatspi for

@@ -138,6 +138,7 @@ class TestMainWindow : public QObject {
     void ctrlQQuits();
     void everyControlHasAnAccessibleName();
     void isAFrameNamedByItsTitle();
+    void everyWindowCarriesTheIconInEverySize();
     void listingAnnouncesTheCount_data();
     void listingAnnouncesTheCount();
     void listKeys_data();
@@ -171,7 +172,6 @@ void TestMainWindow::startsEmptyWithTheStatement() {
     QVERIFY(AboutBox != nullptr);
     QVERIFY(!AboutBox->isVisible());
     QCOMPARE(QApplication::topLevelWidgets().count(AboutBox), 1);
-    QVERIFY(!Form1->windowIcon().isNull());
     // Nothing announced yet: the notification is hidden and says nothing.
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Form1);
     QAccessibleInterface* notification = window->child(window->childCount() - 1);
@@ -477,6 +477,29 @@ void TestMainWindow::isAFrameNamedByItsTitle() {
         QVERIFY2(window->indexOfChild(accessible) >= 0, name);
         QCOMPARE(accessible->parent(), window);
     }
+}
+
+// Set once the main window is up; the About box takes the program's icon.
+// Every size from 16 to 512 px is there as drawn, not scaled from another.
+void TestMainWindow::everyWindowCarriesTheIconInEverySize() {
+    QTRY_VERIFY(!QApplication::windowIcon().isNull());
+    for (const QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(AboutBox)}) {
+        const QIcon icon = window->windowIcon();
+        const QList<QSize> sizes = icon.availableSizes();
+        for (const int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+            QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+            QCOMPARE(icon.pixmap(QSize(size, size), 1.0).size(), QSize(size, size));
+        }
+    }
+    // The 32 px one is MAINICON: at most 16 colours.
+    const QImage small = QApplication::windowIcon().pixmap(QSize(32, 32), 1.0).toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < small.height(); ++y) {
+        for (int x = 0; x < small.width(); ++x) {
+            colours.insert(small.pixel(x, y));
+        }
+    }
+    QVERIFY2(colours.size() <= 16, qPrintable(QString::number(colours.size())));
 }
 
 void TestMainWindow::listingAnnouncesTheCount_data() {

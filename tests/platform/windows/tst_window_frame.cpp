@@ -22,6 +22,7 @@ class TestWindowFrame : public QObject {
     void frameIsKeptOnScreenOnceFramed();
     void maximiseRequestLeavesTheWindowAsItWas_data();
     void maximiseRequestLeavesTheWindowAsItWas();
+    void anInsistingCompositorHasItsWayInAFewRounds();
 };
 
 void TestWindowFrame::placeInside_data() {
@@ -167,6 +168,60 @@ void TestWindowFrame::maximiseRequestLeavesTheWindowAsItWas() {
         QCOMPARE(window.size(), QSize(300, 200));
         QCOMPARE(window.minimumSize(), QSize(300, 200));
     }
+}
+
+// A compositor that answers every refusal with the maximised state again, as
+// a kiosk's does: the window gives in after a few rounds and stays
+// maximised, its controls centred as laid out, and is itself again when the
+// compositor restores it.
+void TestWindowFrame::anInsistingCompositorHasItsWayInAFewRounds() {
+    QWidget window;
+    window.setFixedSize(300, 200);
+    auto* control = new QWidget(&window);
+    control->setGeometry(10, 20, 50, 30);
+    window_frame::refuseMaximise(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    int rounds = 0;
+    bool insisting = true;
+    Qt::WindowState last = Qt::WindowNoState;
+    QObject compositor;
+    // Each time the window leaves the maximised state, it maximises it
+    // again at once; no more than 50 times, so that a window that never
+    // gives in fails rather than hangs.
+    QObject::connect(
+        window.windowHandle(), &QWindow::windowStateChanged, &compositor,
+        [&](Qt::WindowState state) {
+            const bool left = last == Qt::WindowMaximized && state == Qt::WindowNoState;
+            last = state;
+            if (insisting && left && rounds < 50) {
+                ++rounds;
+                QMetaObject::invokeMethod(
+                    &compositor,
+                    [&window] { window.windowHandle()->setWindowStates(Qt::WindowMaximized); },
+                    Qt::QueuedConnection);
+            }
+        });
+    window.windowHandle()->setWindowStates(Qt::WindowMaximized);
+    QTest::qWait(500);
+    // Settled: no more rounds for a while, and still maximised.
+    const int settledAfter = rounds;
+    QTest::qWait(200);
+    QCOMPARE(rounds, settledAfter);
+    QVERIFY2(rounds <= 4, qPrintable(QString::number(rounds)));
+    QVERIFY(window.windowState() & Qt::WindowMaximized);
+    const QSize room =
+        window.screen()->availableGeometry().size().shrunkBy(window.windowHandle()->frameMargins());
+    QCOMPARE(window.size(), room);
+    const QPoint offset((room.width() - 300) / 2, (room.height() - 200) / 2);
+    QCOMPARE(control->pos(), QPoint(10, 20) + offset);
+
+    insisting = false;
+    window.windowHandle()->setWindowStates(Qt::WindowNoState);
+    QTRY_COMPARE(window.size(), QSize(300, 200));
+    QTRY_COMPARE(window.maximumSize(), QSize(300, 200));
+    QCOMPARE(control->pos(), QPoint(10, 20));
 }
 
 QUORVEL_TEST_MAIN(TestWindowFrame)
