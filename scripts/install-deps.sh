@@ -49,8 +49,6 @@ test_packages=(
     # desktop, Qt 5's Wayland plugin it runs on and the activity manager it
     # needs, kwin on X11, and a kiosk compositor.
     gnome-shell plasma-workspace plasma-desktop qtwayland5 kactivitymanagerd kwin-x11 cage
-    # gdbus, which reads GNOME Shell's state in the tests.
-    libglib2.0-bin
     # The screen-reader tests: a session bus, the accessibility bus, Orca with
     # a voice (speech-dispatcher does not pull one in), and the tree reader.
     dbus-daemon at-spi2-core orca speech-dispatcher speech-dispatcher-espeak-ng python3-pyatspi
@@ -60,7 +58,8 @@ test_packages=(
     # AppStream validators, the catalogue composer, and Python for reading
     # XML and compile commands.
     desktop-file-utils appstream appstream-util appstream-compose python3
-    # GNOME's settings as a session hands them out: dconf behind gsettings,
+    # GNOME's settings as a session hands them out: dconf behind gsettings
+    # (whose gdbus also reads GNOME Shell's state in the tests),
     # the settings daemon's XSETTINGS, and the settings portal with its GTK
     # back end.
     libglib2.0-bin dconf-service dconf-gsettings-backend gsettings-desktop-schemas
