@@ -18,6 +18,34 @@
 #include "ui/collation_locale.h"
 #include "ui/command_line.h"
 
+namespace {
+
+// The desktop's appearance as known before the application object: its text
+// size grows the layout through the scale factor Qt reads as it starts.
+desktop_appearance::AtStart readDesktop(int argc, char** argv) {
+    desktop_appearance::AtStart desktop = desktop_appearance::readAtStart(argc, argv);
+    scale_factor::multiply(text_scale::growth(desktop.appearance()));
+    return desktop;
+}
+
+// What the application takes from the desktop before the windows exist: a
+// focus that shows in any theme, the desktop's appearance followed from now
+// on, and the id that docks and compositors match its windows by.
+void joinTheDesktop(Application& application, const desktop_appearance::AtStart& desktop) {
+    visible_focus::install(application);
+    desktop_appearance::follow(application, desktop);
+    application.setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
+}
+
+// Once the event loop is done: at once on Wayland, within a bound elsewhere.
+int endWith(int status) {
+    end_without_teardown::onWayland(status);
+    teardown_limit::start(status);
+    return status;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     // Whatever the program file is called, its messages and windows carry this name.
     QCoreApplication::setApplicationName(QLatin1String(command_line::ProgramName));
@@ -29,31 +57,19 @@ int main(int argc, char** argv) {
     if (commandLine.exitStatus) {
         return *commandLine.exitStatus;
     }
-    const start_up::Outcome startUp = start_up::check(commandLine.windows);
-    if (!start_up::report(startUp)) {
+    if (!start_up::report(start_up::check(commandLine.windows))) {
         return 1;
     }
-    // The desktop's text size grows the layout through the scale factor Qt
-    // reads as the application starts; the rest of its appearance is followed
-    // once the application exists.
-    const desktop_appearance::AtStart desktop = desktop_appearance::readAtStart(argc, argv);
-    scale_factor::multiply(text_scale::growth(desktop.appearance()));
-    // Loaded while the application object starts, and only once nothing
-    // stands in the way of starting.
+    const desktop_appearance::AtStart desktop = readDesktop(argc, argv);
+    // Loaded while the application object starts.
     FontConfigurationLoad fontConfiguration;
     FatalErrorGuard guard;
     Application application(argc, argv);
-    // A focus that shows in any theme, then the desktop's contrast: the windows read both.
-    visible_focus::install(application);
-    desktop_appearance::follow(application, desktop);
-    application.setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
+    joinTheDesktop(application, desktop);
     const InputMethodFallback inputMethodFallback;
     fontConfiguration.wait();
     application.createForm(Form1, collation_locale::fromEnvironment());
     application.createForm(AboutBox);
     guard.started(x11_connection::broken);
-    const int status = application.run();
-    end_without_teardown::onWayland(status);
-    teardown_limit::start(status);
-    return status;
+    return endWith(application.run());
 }

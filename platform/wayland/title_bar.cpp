@@ -2,9 +2,9 @@
 #include "platform/wayland/title_bar.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QString>
+
+#include "platform/wayland/program_plugins.h"
 
 namespace title_bar {
 
@@ -14,12 +14,9 @@ void drawOwn() {
         qEnvironmentVariableIsSet("QT_WAYLAND_DECORATION")) {
         return;
     }
-    // The plugin is as far from the program in the build tree as installed.
-    const QFileInfo program(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
     const QString plugins =
-        QDir::cleanPath(program.path() + QStringLiteral("/" PLUGINS_FROM_PROGRAM));
-    if (!QFileInfo::exists(plugins +
-                           QStringLiteral("/wayland-decoration-client/" TITLE_BAR_PLUGIN_FILE))) {
+        program_plugins::folderHolding("wayland-decoration-client", TITLE_BAR_PLUGIN_FILE);
+    if (plugins.isEmpty()) {
         return;
     }
     QCoreApplication::addLibraryPath(plugins);

@@ -2,9 +2,9 @@
 #include "platform/wayland/wayland_buffers.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QString>
+
+#include "platform/wayland/program_plugins.h"
 
 namespace wayland_buffers {
 
@@ -29,13 +29,9 @@ QString drawWithoutEgl([[maybe_unused]] const char* runningQt) {
         qEnvironmentVariableIsSet("QT_WIDGETS_RHI")) {
         return {};
     }
-    // The plugin is as far from the program in the build tree as installed.
-    const QFileInfo program(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
-    const QString plugins =
-        QDir::cleanPath(program.path() + QStringLiteral("/" PLUGINS_FROM_PROGRAM));
-    if (!QFileInfo::exists(
-            plugins +
-            QStringLiteral("/wayland-graphics-integration-client/" WAYLAND_BUFFERS_PLUGIN_FILE))) {
+    const QString plugins = program_plugins::folderHolding("wayland-graphics-integration-client",
+                                                           WAYLAND_BUFFERS_PLUGIN_FILE);
+    if (plugins.isEmpty()) {
         return {};
     }
     if (qstrcmp(runningQt, QT_VERSION_STR) != 0) {
