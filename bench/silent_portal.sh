@@ -14,27 +14,10 @@ program=$build/ui/XQuorvel
 
 cmake --build "$build" --target XQuorvel silent_portal launch_probe wayland_probe >/dev/null
 
-work=$(mktemp -d)
-pids=()
-trap 'kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
-die() {
-    echo "silent_portal: $*" >&2
-    exit 1
-}
-wait_for() {
-    local _
-    for _ in $(seq 100); do test "$1" "$2" && return 0; sleep 0.1; done
-    return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-pids+=($!)
-wait_for -s "$work/display" || die "Xvfb did not start"
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# shellcheck source=bench_session.sh source-path=SCRIPTDIR
+source bench/bench_session.sh
+start_bench_display
+export HOME="$work/home"
 mkdir "$HOME"
 
 # A session bus of its own, its address in bus_address.

@@ -26,30 +26,9 @@ fonts=${QUORVEL_BENCH_FONTS:-$build/bench-fonts}
 
 cmake --build "$build" --target XQuorvel same_text_window launch_probe wayland_probe click_probe ui_bench >/dev/null
 
-work=$(mktemp -d)
-pids=()
-trap 'kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
-die() {
-    echo "startup: $*" >&2
-    exit 1
-}
-# Waits up to ten seconds for PATH to exist (-e) or be a socket (-S).
-wait_for() {
-    local _
-    for _ in $(seq 100); do test "$1" "$2" && return 0; sleep 0.1; done
-    return 1
-}
-
-# -noreset: the server stays as it is between one probe's program and the next.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || die "Xvfb did not start"
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# shellcheck source=bench_session.sh source-path=SCRIPTDIR
+source bench/bench_session.sh
+start_bench_display
 
 # Faces of each font set, as fontconfig counts them; their caches are built here, before any run.
 declare -A faces
