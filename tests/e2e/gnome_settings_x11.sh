@@ -14,6 +14,8 @@ source "$here/../support/x_server.sh"
 source "$here/../support/screen.sh"
 # shellcheck source=../support/desktop_looks.sh source-path=SCRIPTDIR
 source "$here/../support/desktop_looks.sh"
+# shellcheck source=../support/settings_portal.sh source-path=SCRIPTDIR
+source "$here/../support/settings_portal.sh"
 require_tools Xvfb openbox xdotool xwininfo xprop import convert gsettings /usr/libexec/gsd-xsettings
 unset QT_SCALE_FACTOR QT_QPA_PLATFORMTHEME GTK_THEME QT_STYLE_OVERRIDE QT_FONT_DPI KDE_SESSION_VERSION
 export XDG_CURRENT_DESKTOP=GNOME GSETTINGS_BACKEND=dconf
@@ -22,11 +24,7 @@ start_window_manager
 
 gsettings set org.gnome.desktop.interface font-name 'Cantarell 15'
 gsettings set org.gnome.desktop.a11y.interface high-contrast true
-/usr/libexec/gsd-xsettings >"$work/gsd-xsettings.log" 2>&1 &
-pids+=($!)
-# It writes the X resources as it takes the XSETTINGS selection.
-xft_published() { xprop -root RESOURCE_MANAGER 2>/dev/null | grep -q Xft.dpi; }
-wait_for 30 "gsd-xsettings to start" xft_published || fail "gsd-xsettings did not start: $(cat "$work/gsd-xsettings.log")"
+start_xsettings_daemon
 
 start_program XDG_CURRENT_DESKTOP=GNOME
 size=$(window_size "$window")

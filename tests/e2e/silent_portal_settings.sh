@@ -31,10 +31,7 @@ wait_for --while $! 10 "the silent portal to own its name" test -s "$work/silent
     fail "the silent portal did not start: $(cat "$work/silent_portal.out")"
 
 gsettings set org.gnome.desktop.a11y.interface high-contrast true
-/usr/libexec/gsd-xsettings >"$work/gsd-xsettings.log" 2>&1 &
-pids+=($!)
-xft_published() { xprop -root RESOURCE_MANAGER 2>/dev/null | grep -q Xft.dpi; }
-wait_for 30 "gsd-xsettings to start" xft_published || fail "gsd-xsettings did not start: $(cat "$work/gsd-xsettings.log")"
+start_xsettings_daemon
 
 start_program XDG_CURRENT_DESKTOP=GNOME
 wait_for 10 "High Contrast at start" face_is "$window" 255 ||

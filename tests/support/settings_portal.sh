@@ -1,10 +1,14 @@
-# Sourced by the tests that run the settings portal on the test's own session bus, after
-# x_server.sh (and nested_compositor.sh).
+# Sourced by the tests that hand GNOME's settings to the program on the test's own session bus,
+# through the settings portal or GNOME's XSETTINGS daemon, after x_server.sh (and
+# nested_compositor.sh).
 #   use_private_dconf     has the bus start dconf and the portal's back ends with the test's own
 #                         home and folders, so gsettings writes nothing outside the test
 #   start_settings_portal starts xdg-desktop-portal with its GTK back end for GNOME, on the
 #                         display in DISPLAY, and waits until its Settings answer; on exit the
 #                         document portal it starts is unmounted before the folders go
+#   start_xsettings_daemon
+#                         starts gsd-xsettings on the X display in DISPLAY, and waits until
+#                         it has published the X resources, as it does once it owns XSETTINGS
 # shellcheck shell=bash disable=SC2154  # work, pids, fail are common.sh's
 
 use_private_dconf() {
@@ -35,4 +39,13 @@ start_settings_portal() {
     pids+=($!)
     wait_for --while $! 30 "the settings portal to answer" portal_reads ||
         fail "the settings portal did not answer: $(tail -n 20 "$work/portal.log")"
+}
+
+# gsd-xsettings writes the X resources as it takes the XSETTINGS selection.
+xft_published() { xprop -root RESOURCE_MANAGER 2>/dev/null | grep -q Xft.dpi; }
+
+start_xsettings_daemon() {
+    /usr/libexec/gsd-xsettings >"$work/gsd-xsettings.log" 2>&1 &
+    pids+=($!)
+    wait_for 30 "gsd-xsettings to start" xft_published || fail "gsd-xsettings did not start: $(cat "$work/gsd-xsettings.log")"
 }
