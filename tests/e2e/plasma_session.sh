@@ -14,6 +14,8 @@ source "$here/../support/nested_compositor.sh"
 enter_private_session --own-tmp --keep "$(dirname "$(dirname "$program")")" -- "$@"
 # shellcheck source=../support/x_server.sh source-path=SCRIPTDIR
 source "$here/../support/x_server.sh"
+# shellcheck source=../support/desktop_entry.sh source-path=SCRIPTDIR
+source "$here/../support/desktop_entry.sh"
 activity_manager=/usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd
 require_tools Xvfb kwin_wayland plasmashell "$activity_manager" gdbus xdotool xwd convert \
     dbus-update-activation-environment /usr/lib/x86_64-linux-gnu/qt5/plugins/wayland-shell-integration \
@@ -22,9 +24,7 @@ require_tools Xvfb kwin_wayland plasmashell "$activity_manager" gdbus xdotool xw
 start_x_server 1280x1024
 # No screen locker, which would lock the nested session while the test waits.
 printf '[Daemon]\nAutolock=false\nLockOnResume=false\n' >"$XDG_CONFIG_HOME/kscreenlockerrc"
-mkdir -p "$XDG_DATA_HOME/applications"
-sed -e "s|@QUORVEL_PROGRAM@|$program|" -e "s|@QUORVEL_APP_ID@|org.quorvel.puzzle|" \
-    "$here/../../resources/quorvel-puzzle.desktop.in" >"$XDG_DATA_HOME/applications/org.quorvel.puzzle.desktop"
+install_desktop_entry "$program"
 export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
 # The services the bus starts for Plasma carry the test's mark, so that they
 # are ended with it rather than outlive it on its output.

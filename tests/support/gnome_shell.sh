@@ -13,6 +13,9 @@
 # shellcheck shell=bash
 # shellcheck disable=SC2154 # work, pids and fail come from x_server.sh
 
+# shellcheck source-path=SCRIPTDIR source=desktop_entry.sh
+source "$(dirname "${BASH_SOURCE[0]}")/desktop_entry.sh"
+
 shell_eval() {
     local reply
     reply=$(gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
@@ -47,7 +50,7 @@ CONF
     export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/system-bus
     # The extension lets Eval run, in the test's home only.
     local extension=$XDG_DATA_HOME/gnome-shell/extensions/shell-state@tests
-    mkdir -p "$extension" "$XDG_DATA_HOME/applications" "$XDG_CONFIG_HOME/glib-2.0/settings"
+    mkdir -p "$extension" "$XDG_CONFIG_HOME/glib-2.0/settings"
     cat >"$extension/metadata.json" <<'JSON'
 {"uuid": "shell-state@tests", "name": "Shell state for tests",
  "description": "Lets a test read the shell's state through org.gnome.Shell.Eval",
@@ -75,9 +78,7 @@ welcome-dialog-last-shown-version='43'
 [org/gnome/desktop/screensaver]
 lock-enabled=false
 KEYS
-    sed -e "s|@QUORVEL_PROGRAM@|$program|" -e "s|@QUORVEL_APP_ID@|org.quorvel.puzzle|" \
-        "$(dirname "${BASH_SOURCE[0]}")/../../resources/quorvel-puzzle.desktop.in" \
-        >"$XDG_DATA_HOME/applications/org.quorvel.puzzle.desktop"
+    install_desktop_entry "$program"
     # What the session bus starts for the shell takes the test's folders,
     # and its mark, so that it is ended with the test.
     dbus-update-activation-environment DISPLAY HOME XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_DATA_HOME \
