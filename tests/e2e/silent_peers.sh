@@ -89,8 +89,12 @@ check_below "a drag from a silent source: ms until it is refused" "$took" "$past
 check "a drag from a silent source: the program" "$(alive)" alive
 # And one that does: the text arrives.
 printf 'dropped words ' >"$work/dropped"
-"$peer" drop "$window" 15 15 "$work/dropped" >/dev/null || true
-check "a drop from a live source" "$(statement | head -c 14)" "dropped words "
+"$peer" drop "$window" 15 15 "$work/dropped" >"$work/drop.out" 2>&1 || true
+dropped=$(statement | head -c 14)
+# What the source was told ("refused", or the drop's milliseconds) says
+# whether the drag or the drop went wrong.
+[[ $dropped == "dropped words " ]] || echo "test_peer drop said: $(cat "$work/drop.out")" >&2
+check "a drop from a live source" "$dropped" "dropped words "
 stop
 
 # Pastes far longer than the statement holds: a line of 1 MB, and 200 MB of

@@ -81,7 +81,14 @@ class Display {
                           &mask);
         xcb_flush(connection_);
     }
-    ~Display() { xcb_disconnect(connection_); }
+    // Waits for the server to have handled everything sent before leaving:
+    // it may drop the last requests of a client that has disconnected, as a
+    // drag's XdndLeave sent just before the end, and the window it was for
+    // would take the drag to be still over it.
+    ~Display() {
+        sync();
+        xcb_disconnect(connection_);
+    }
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
 
@@ -119,6 +126,13 @@ class Display {
             pollfd watched{xcb_get_file_descriptor(connection_), POLLIN, 0};
             poll(&watched, 1, static_cast<int>(left.count()));
         }
+    }
+
+    // Returns once the server has handled every request sent before.
+    void sync() {
+        Reply<xcb_get_input_focus_reply_t> reply(
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr),
+            &std::free);
     }
 
     // A server time stamp, from a property change on the peer's own window.
