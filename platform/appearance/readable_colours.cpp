@@ -14,8 +14,8 @@ namespace {
 
 // Where a widget keeps the colours its layout gave it, and a window that
 // it has done so.
-constexpr const char* LayoutPalette = "quorvel_layout_palette";
-constexpr const char* LayoutColoursKept = "quorvel_layout_colours_kept";
+constexpr const char* LayoutPalette = "readable_colours_layout_palette";
+constexpr const char* LayoutColoursKept = "readable_colours_layout_colours_kept";
 
 // Large text in WCAG's sense: 18 point, or 14 point and bold.
 bool isLargeText(const QFont& font) {
