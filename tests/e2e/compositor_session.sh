@@ -68,7 +68,8 @@ start_on_compositor() {
     env "${environment[@]}" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/program.out" 2>"$work/program.err" &
     program_pid=$!
     pids+=("$program_pid")
-    main=$(wait_for --while "$program_pid" 30 "the main window to appear" main_at) || fail "the main window did not appear: $(said)"
+    wait_for --while "$program_pid" 30 "the main window to appear" main_at >/dev/null || fail "the main window did not appear: $(said)"
+    main=$(placed main_at) || fail "the main window did not stay in one place: $(said)"
     read -r mx my <<<"$main"
 }
 # What the program said on standard error, without WAYLAND_DEBUG's lines.
@@ -87,6 +88,29 @@ read_back() {
 }
 # The title bar's button or spot OFFSET from the right edge of the window at x y of WIDTH.
 title_at() { echo "$(($1 + $3 - $4)) $(($2 - title))"; }
+# Where FINDER (main_at, about_at) finds its window once the compositor has
+# placed it. mutter on Wayland shows a window just mapped at its first spot
+# for a frame or more, and moves it to its place only once the program has
+# answered the configure that places it: a first reading can be that spot.
+# So the place is read half a second apart until two readings agree, for at
+# most ten seconds.
+placed() {
+    rm -f "$work/last-place"
+    wait_for 10 "$1 to find its window in one place" same_place "$1"
+}
+# FINDER's reading, when it is the one before it (kept in a file: wait_for
+# runs each try in a subshell).
+same_place() {
+    local place
+    place=$("$1") || return 1
+    if [[ -f $work/last-place && $(<"$work/last-place") == "$place" ]]; then
+        echo "$place"
+        return 0
+    fi
+    echo "$place" >"$work/last-place"
+    sleep 0.4
+    return 1
+}
 # Whether FINDER (main_at, about_at) finds its window at PLACE within ten
 # seconds; a window asked to maximise may be elsewhere for a frame or two.
 found_at() {
@@ -109,7 +133,8 @@ main_shown() {
 main_gone() { ! main_shown; }
 open_about() {
     click $((mx + 367)) $((my + 22))
-    about=$(wait_for 10 "the About box to open" about_at) || { alive "the About click"; fail "the About box did not open ($1)"; }
+    wait_for 10 "the About box to open" about_at >/dev/null || { alive "the About click"; fail "the About box did not open ($1)"; }
+    about=$(placed about_at) || fail "the About box did not stay in one place ($1)"
     read -r ax ay <<<"$about"
 }
 # The notice is drawn: dark text in its place on the box's light face.
@@ -181,10 +206,17 @@ open_about "first showing"
 case $compositor-$platform in
     mutter-wayland)
         # Over the main window, centred across it and below its top: mutter
-        # places a dialog it knows is modal over its parent.
-        off_x=$((2 * (ax - mx) - main_width + about_width))
-        ((off_x * off_x <= 4 && ay > my && ay + about_height < my + main_height)) ||
-            fail "the About box is at $ax $ay, not over the main window at $mx $my" ;;
+        # places a dialog it knows is modal over its parent. Read until it is
+        # there, for ten seconds, should its move land later than its frames.
+        over_main() {
+            local x y off
+            read -r x y < <(about_at) || return 1
+            off=$((2 * (x - mx) - main_width + about_width))
+            ((off * off <= 4 && y > my && y + about_height < my + main_height)) && echo "$x $y"
+        }
+        about=$(wait_for 10 "the About box to be over the main window" over_main) ||
+            fail "the About box is at $(about_at || true), not over the main window at $mx $my"
+        read -r ax ay <<<"$about" ;;
     *)
         # Centred on the screen by its frame.
         off_x=$((2 * ax + about_width - width)) off_y=$((2 * (ay - frame_top) + about_height + frame_top - height))
