@@ -18,6 +18,13 @@
 //       Prints the milliseconds from the drop to the window's XdndFinished,
 //       or "refused" and the milliseconds from the drag's arrival to the
 //       window's refusal; status 1 when neither comes in 60 s.
+//   test_peer move WINDOW X Y FILE
+//       The same, but proposing a move, and as a source that hands out
+//       FILE's bytes only while the drag moves and is silent from the drop
+//       on, as a busy one may be. Prints what the window's XdndStatus
+//       offered before the drop and what its XdndFinished says became of
+//       the text ("move", "copy", "refused"), and the milliseconds from the
+//       drop to the finish.
 //   test_peer silent-socket PATH
 //       Listens on a Unix socket at PATH, prints "listening" and accepts
 //       connections without ever writing, for 600 s.
@@ -255,6 +262,9 @@ class Server {
 
     int requests() const { return requests_; }
 
+    // From now on no request is answered; transfers begun go on.
+    void silence() { silent_ = true; }
+
     // Handles the event if it is one of a selection's; says whether it was.
     bool handle(const xcb_generic_event_t* event) {
         const auto type = event->response_type & ~0x80;
@@ -276,7 +286,7 @@ class Server {
             return false;
         }
         ++requests_;
-        if (text_) {
+        if (text_ && !silent_) {
             answer(reinterpret_cast<const xcb_selection_request_event_t*>(event));
         }
         return true;
@@ -318,6 +328,7 @@ class Server {
     std::vector<xcb_atom_t> textTypes_;
     std::vector<Transfer> transfers_;
     int requests_ = 0;
+    bool silent_ = false;
 };
 
 int own(const std::string& selections, const char* file) {
@@ -461,7 +472,8 @@ int ping(xcb_window_t target) {
     die("the window did not answer its ping within 60 s");
 }
 
-int drop(xcb_window_t target, int16_t x, int16_t y, const char* file) {
+// A move is proposed, and the source falls silent at the drop, when `move`.
+int drop(xcb_window_t target, int16_t x, int16_t y, const char* file, bool move = false) {
     Display display;
     Server server(display, contents(file));
     xcb_connection_t* c = display.connection();
@@ -483,11 +495,20 @@ int drop(xcb_window_t target, int16_t x, int16_t y, const char* file) {
                          display.atom("UTF8_STRING"), display.atom("text/plain")});
     const uint32_t where = (static_cast<uint32_t>(static_cast<uint16_t>(onRoot->dst_x)) << 16) |
                            static_cast<uint16_t>(onRoot->dst_y);
+    const xcb_atom_t moved = display.atom("XdndActionMove");
+    const xcb_atom_t copied = display.atom("XdndActionCopy");
     const auto arrived = Clock::now();
     display.sendMessage(target, display.atom("XdndPosition"),
-                        {source, 0, where, since, display.atom("XdndActionCopy")});
+                        {source, 0, where, since, move ? moved : copied});
     const xcb_atom_t status = display.atom("XdndStatus");
     const xcb_atom_t finished = display.atom("XdndFinished");
+    const auto name = [&](bool accepted, xcb_atom_t action) {
+        return !accepted          ? "refused"
+               : action == moved  ? "move"
+               : action == copied ? "copy"
+                                  : "other";
+    };
+    xcb_atom_t told = XCB_ATOM_NONE;
     auto deadline = Clock::now() + 60s;
     for (;;) {
         auto event = display.nextEvent(deadline);
@@ -505,8 +526,12 @@ int drop(xcb_window_t target, int16_t x, int16_t y, const char* file) {
                 display.sendMessage(target, display.atom("XdndLeave"), {source});
                 return 0;
             }
+            told = message->data.data32[4];
             break;
         }
+    }
+    if (move) {
+        server.silence();
     }
     const auto start = Clock::now();
     display.sendMessage(target, display.atom("XdndDrop"), {source, 0, since});
@@ -518,6 +543,10 @@ int drop(xcb_window_t target, int16_t x, int16_t y, const char* file) {
         }
         const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event.get());
         if ((event->response_type & ~0x80) == XCB_CLIENT_MESSAGE && message->type == finished) {
+            if (move) {
+                std::printf("%s %s ", name(true, told),
+                            name((message->data.data32[1] & 1) != 0, message->data.data32[2]));
+            }
             std::printf("%ld\n", millisecondsSince(start));
             return 0;
         }
@@ -615,6 +644,10 @@ int main(int argc, char** argv) {
         return drop(windowArgument(argv[2]), static_cast<int16_t>(std::atoi(argv[3])),
                     static_cast<int16_t>(std::atoi(argv[4])), argc == 6 ? argv[5] : nullptr);
     }
+    if (mode == "move" && argc == 6) {
+        return drop(windowArgument(argv[2]), static_cast<int16_t>(std::atoi(argv[3])),
+                    static_cast<int16_t>(std::atoi(argv[4])), argv[5], true);
+    }
     if (mode == "silent-socket" && argc == 3) {
         return silentSocket(argv[2]);
     }
@@ -624,6 +657,6 @@ int main(int argc, char** argv) {
     if (mode == "silent-display" && argc == 2) {
         return silentDisplay();
     }
-    die("usage: test_peer own|read|ping|drop|silent-socket|silent-bus|silent-display ... (see its "
-        "source)");
+    die("usage: test_peer own|read|ping|drop|move|silent-socket|silent-bus|silent-display ... "
+        "(see its source)");
 }
