@@ -73,6 +73,10 @@ void StatementEdit::insertFromMimeData(const QMimeData* source) {
     // button, the context menu, a drop. Qt's own insertion is not used: it
     // reads a selection that offers no formats at all past its end.
     const foreign_text::Origin origin = foreign_text::originOf(source, draggedFromElsewhere_);
+    if (origin == foreign_text::Origin::Drag && dropped_) {
+        inserted_ = insertBounded(*dropped_);
+        return;
+    }
     const foreign_text::Text got =
         foreign_text::read(source, origin, OwnerPatience, std::max<qsizetype>(room(), 0));
     switch (got.outcome) {
@@ -178,8 +182,18 @@ void StatementEdit::dragLeaveEvent(QDragLeaveEvent* event) {
 void StatementEdit::dropEvent(QDropEvent* event) {
     draggedFromElsewhere_ = event->source() == nullptr;
     inserted_ = Inserted::Nothing;
+    // The source was told move, copy or nothing from the text read while the
+    // drag moved, and deletes its text on a move as soon as the drop is sent:
+    // the drop brings in that text rather than asking for it again, since an
+    // answer that is late this time (the source busy, the machine loaded)
+    // would refuse a drop that the source has already taken for a move.
+    if (draggedFromElsewhere_ && dragged_ && draggedEntry_ == foreign_text::dragsEntered() &&
+        dragged_->outcome == foreign_text::Text::Outcome::Got) {
+        dropped_ = dragged_->text;
+    }
     QPlainTextEdit::dropEvent(event);
     draggedFromElsewhere_ = false;
+    dropped_.reset();
     dragged_.reset();
     if (event->source() != nullptr || !event->isAccepted()) {
         return;

@@ -57,5 +57,8 @@ class StatementEdit : public QPlainTextEdit {
     // The text of the drag passing over, as far as it could fit.
     std::optional<foreign_text::Text> dragged_;
     quint64 draggedEntry_ = 0;
+    // The text a drop from another program brings in: what was read of it
+    // while the drag moved, which the source was answered from.
+    std::optional<QString> dropped_;
     Inserted inserted_ = Inserted::Nothing;
 };

@@ -95,6 +95,15 @@ dropped=$(statement | head -c 14)
 # whether the drag or the drop went wrong.
 [[ $dropped == "dropped words " ]] || echo "test_peer drop said: $(cat "$work/drop.out")" >&2
 check "a drop from a live source" "$dropped" "dropped words "
+# A move from a source that hands its text over while the drag moves and is
+# silent at the drop, as a busy one may be: told move, it deletes its text,
+# so the drop brings that text in without asking for it again.
+printf 'moved words ' >"$work/moved"
+read -r told answer took < <("$peer" move "$window" 15 15 "$work/moved" || echo none none 999999)
+check "a move whose source is silent at the drop: the answer while it moved" "$told" move
+check "a move whose source is silent at the drop: the answer to the drop" "$answer" move
+check "a move whose source is silent at the drop: the text" \
+    "$(statement | grep -c -F 'moved words ' || true)" 1
 stop
 
 # Pastes far longer than the statement holds: a line of 1 MB, and 200 MB of
