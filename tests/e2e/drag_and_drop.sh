@@ -72,6 +72,11 @@ set_statement() {
     else
         xdotool type --delay 20 "$2"
     fi
+    # A statement that did not take its text would fail a later check as a
+    # drag's fault.
+    if [[ $2 == @* ]]; then cp "${2#@}" "$work/set"; else printf '%s' "$2" >"$work/set"; fi
+    wait_for 10 "the statement to take its text" same_statement "$1" "$work/set" >/dev/null ||
+        fail "the statement did not take its text before the drag: $(statement "$1" | head -c 200)"
 }
 # Presses on the source at X, Y, and moves over the target's statement in
 # steps, as a hand does: Qt starts a drag only after the pointer has moved a
@@ -109,7 +114,11 @@ check_target() {
         *) printf '%s' "$3" >"$work/expected" ;;
     esac
     wait_for 10 "$1: the target's text" same_statement "$b_window" "$work/expected" >/dev/null || true
-    check "$1: the target's text" "$(statement "$b_window" | head -c 200)" "$(head -c 200 "$work/expected")"
+    got=$(statement "$b_window")
+    # Only the start is shown: say too whether the word arrived further on.
+    [[ $got == "$(cat "$work/expected")" ]] ||
+        echo "$1: the target's ${#got} characters hold the dragged word $(grep -o -F "$dragged" <<<"$got" | wc -l) times" >&2
+    check "$1: the target's text" "$(head -c 200 <<<"$got")" "$(head -c 200 "$work/expected")"
 }
 
 # name | the target's text | how the drag ends | source's text after | target's
