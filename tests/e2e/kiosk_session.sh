@@ -40,7 +40,10 @@ wait_for --while "$cage_pid" 30 "the program to start in cage" test -s "$work/pr
 program_pid=$(cat "$work/program.pid")
 
 configures() { grep -cE '^\[ *[0-9.]+\] xdg_toplevel@[0-9]+\.configure\(' "$work/program.err" || true; }
-wait_for --while "$cage_pid" 30 "the first configure event" test "$(configures)" -gt 0 ||
+# Counted at each try: an argument of wait_for would be counted once, at the call.
+# shellcheck disable=SC2317 # called by wait_for
+configured() { (($(configures) > 0)); }
+wait_for --while "$cage_pid" 30 "the first configure event" configured ||
     fail "cage never configured the program's window: $(tail -n 5 "$work/program.err")"
 # Settled: no configure event for a second, within ten. wait_for runs the
 # check in a subshell, so the last count is kept in a file.
