@@ -32,6 +32,9 @@ instance() {
         xdotool search --all --onlyvisible --pid "$pid" --name '^Quorvel Puzzle$') ||
         fail "window $1 did not appear: $(cat "$work/$1.err")"
     xdotool windowmove "$id" "$2" 0
+    # openbox moves it when it gets to the request; a click sent before that
+    # lands where the window was, and the keys after it miss the statement.
+    window_manager_barrier
     printf -v "$1_pid" %s "$pid"
     printf -v "$1_window" %s "$id"
 }
