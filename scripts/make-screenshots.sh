@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Remakes the README's screenshots of desktop set-ups: both windows under GTK's dark theme
-# (X11, openbox) and in a Wayland session (weston, with the title bars Qt draws).
+# Remakes the README's screenshots: each window as laid out (X11, openbox), both windows
+# under GTK's dark theme (X11, openbox) and in a Wayland session (weston, with the title
+# bars the program draws).
 # Usage: scripts/make-screenshots.sh [PATH-TO-XQuorvel]   (default build/ci/ui/XQuorvel;
 # needs Xvfb, openbox, weston, xdotool and ImageMagick: scripts/install-deps.sh --test)
 set -euo pipefail
@@ -31,11 +32,36 @@ settled() {
     mv "$work/settled.png" "$work/screen.png"
     return $same
 }
-# A screenshot cut to x y w h, as a small PNG: few colours, no metadata.
+# A picture as a small PNG: few colours, undithered (dots on flat faces
+# would cost more than they show), no metadata. Options go before the output.
+small_png() {
+    convert "$1" "${@:3}" -strip +dither -colors 64 -define png:compression-level=9 "PNG8:$2"
+}
+# A screenshot cut to x y w h, as a small PNG.
 save() {
     wait_for 10 "the screen to settle" settled || die "the screen did not settle"
-    convert "$work/screen.png" -crop "$3x$4+$1+$2" +repage -strip -colors 64 "PNG8:$5"
+    small_png "$work/screen.png" "$5" -crop "$3x$4+$1+$2" +repage
 }
+
+# Each window as laid out, its client area alone: the main window after
+# "Show all results", and the About box.
+start_x_session 1280x1024
+start_window_manager
+"$program" 2>/dev/null &
+pids+=($!)
+window=$(wait_for --while $! 30 "the main window to appear" visible_window 'Quorvel Puzzle') ||
+    die "the main window did not appear"
+xdotool mousemove --window "$window" 230 286 click 1
+xdotool mousemove 1270 1015
+wait_for 10 "the main window to settle" settled_shot "$window" "$work/main.png" || die "the main window did not settle"
+xdotool mousemove --window "$window" 367 22 click 1
+about=$(wait_for 10 "the About box to open" visible_window About) || die "the About box did not open"
+xdotool mousemove 1270 1015
+wait_for 10 "the About box to settle" settled_shot "$about" "$work/about.png" || die "the About box did not settle"
+small_png "$work/main.png" docs/main-window.png
+small_png "$work/about.png" docs/about-box.png
+end_processes "${pids[@]}"
+pids=()
 
 # GTK's dark theme on X11: the main window where it was laid out, a listing
 # with a line selected, and the About box centred on the screen.
@@ -70,6 +96,9 @@ mx=$((mx - 12)) my=$((my - 12))
 click $((mx + 230)) $((my + 286))
 click $((mx + 367)) $((my + 22))
 about=$(wait_for 10 "the About box to open" find_colour '#c82828' 12 5) || die "the About box did not open on weston"
+# weston keeps drawing the pointer where it last saw it: in its bottom-right
+# corner it is out of the picture.
+xdotool mousemove 1020 764
 read -r x y w h <<<"$about"
 ax=$((x + w / 2 - 36)) ay=$((y + h / 2 - 36))
 # Both windows with their title bars, and a little of the desktop around them.
@@ -78,4 +107,4 @@ right=$((mx + 453 > ax + 342 ? mx + 453 : ax + 342)) bottom=$((my + 325 > ay + 2
 left=$((left - 11 > 0 ? left - 11 : 0)) top=$((top - 38 > 0 ? top - 38 : 0))
 right=$((right + 11 < 1024 ? right + 11 : 1024)) bottom=$((bottom + 11 < 768 ? bottom + 11 : 768))
 save "$left" "$top" $((right - left)) $((bottom - top)) docs/wayland-session.png
-echo "make-screenshots: wrote docs/dark-theme.png and docs/wayland-session.png"
+echo "make-screenshots: wrote docs/main-window.png, docs/about-box.png, docs/dark-theme.png and docs/wayland-session.png"

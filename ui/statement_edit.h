@@ -13,9 +13,9 @@ class StatementEdit : public QPlainTextEdit {
     Q_OBJECT
 
   public:
-    // Nearly thirty times the statement, and more than anyone types into it; a
-    // paragraph this long without a space is laid out in a few tens of
-    // milliseconds, where one of 250,000 characters took seconds.
+    // Nearly thirty times the statement, and more than anyone types into it,
+    // yet short enough that a paragraph this long without a space is laid out
+    // without a pause the user would notice; much longer ones freeze it.
     static constexpr qsizetype MaximumLength = 10000;
     // How long a paste or a drop waits for the program that holds the text.
     static constexpr std::chrono::milliseconds OwnerPatience{300};

@@ -8,13 +8,14 @@
 namespace registry_check {
 
 // Qt's accessibility bridge calls the AT-SPI registry on the main thread
-// while the first window is made, waiting 25 s for each answer; a stopped
-// registry held the start for 50 s. This asks it first: when the
-// accessibility bus is there and its registry does not answer `within`, Qt
-// and GTK are pointed at no accessibility bus, so the program runs without
-// the screen reader's link, and the warning to give is returned; otherwise
-// nothing changes and it returns nothing. Call before the application
-// object exists, once the session bus is known to answer.
+// while the first window is made, waiting 25 s for each answer, so a
+// stopped registry holds up the start that long at each call. This asks it
+// first: when the accessibility bus is there and its registry does not
+// answer `within`, Qt and GTK are pointed at no accessibility bus, so the
+// program runs without the screen reader's link, and the warning to give
+// is returned; otherwise nothing changes and it returns nothing. Call
+// before the application object exists, once the session bus is known to
+// answer.
 QString dropIfSilent(std::chrono::milliseconds within = std::chrono::seconds(1));
 
 }  // namespace registry_check

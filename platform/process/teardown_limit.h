@@ -5,8 +5,8 @@
 
 namespace teardown_limit {
 
-// How long the teardown after the event loop may take: a few milliseconds
-// as a rule, a second or two under valgrind.
+// How long the teardown after the event loop may take: far longer than it
+// takes as a rule, and room enough for it under valgrind.
 inline constexpr std::chrono::milliseconds Limit{3000};
 
 // From now on the process ends within `limit`, with `status`, whatever the
