@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/appearance/contrast.h"
+#include "platform/appearance/high_contrast.h"
 #include "platform/appearance/readable_colours.h"
 #include "quorvel_test_main.h"
 
@@ -68,7 +69,10 @@ class TestReadableColours : public QObject {
     Q_OBJECT
 
   private slots:
-    void cleanup() { QApplication::setPalette(lightTheme()); }
+    void cleanup() {
+        QApplication::setPalette(lightTheme());
+        high_contrast::setInUse(false);
+    }
     void contrastRatios_data();
     void contrastRatios();
     void withContrast_data();
@@ -78,6 +82,8 @@ class TestReadableColours : public QObject {
     void laidOutColoursStayOnALightFace();
     void darkFace_data();
     void darkFace();
+    void highContrastGoals_data();
+    void highContrastGoals();
 };
 
 void TestReadableColours::contrastRatios_data() {
@@ -230,6 +236,51 @@ void TestReadableColours::darkFace() {
     const QPalette selection = box.version->palette();
     QVERIFY(contrastRatio(selection.color(group, QPalette::Highlight),
                           selection.color(group, QPalette::HighlightedText)) >= 4.5);
+}
+
+// Colours that pass the ordinary goals but not the enhanced ones: kept
+// normally, raised under a high-contrast theme to 7:1 (text) or 4.5:1
+// (the large name).
+void TestReadableColours::highContrastGoals_data() {
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<bool>("highContrast");
+    QTest::addColumn<double>("least");
+    const QColor grey(0x59, 0x59, 0x59);   // 6.1:1 on the light face
+    const QColor blue(0x1f, 0x5f, 0x8f);   // 5.9:1
+    const QColor green(0x3a, 0x8a, 0x3a);  // 3.7:1, large
+    QTest::newRow("grey text, ordinary goal: kept") << grey << false << false << 0.0;
+    QTest::newRow("grey text, high contrast: 7:1") << grey << false << true << 7.0;
+    QTest::newRow("blue text, high contrast: 7:1") << blue << false << true << 7.0;
+    QTest::newRow("green name, ordinary goal: kept") << green << true << false << 0.0;
+    QTest::newRow("green name, high contrast: 4.5:1") << green << true << true << 4.5;
+}
+
+void TestReadableColours::highContrastGoals() {
+    QFETCH(QColor, text);
+    QFETCH(bool, large);
+    QFETCH(bool, highContrast);
+    QFETCH(double, least);
+    QApplication::setPalette(lightTheme());
+    high_contrast::setInUse(highContrast);
+    LaidOutBox box;
+    QLabel* label = large ? box.name : box.version;
+    setColour(label, QPalette::WindowText, text);
+    const QColor face = box.window.palette().color(QPalette::Window);
+    // The case is one the ordinary goal lets through and the enhanced one does not.
+    const double before = contrastRatio(text, face);
+    QVERIFY2(before >= (large ? 3.0 : 4.5) && before < (large ? 4.5 : 7.0),
+             qPrintable(QString::number(before)));
+    readable_colours::keepTextReadable(&box.window);
+    const QColor after = label->palette().color(QPalette::WindowText);
+    if (least == 0) {
+        QCOMPARE(after, text);
+        return;
+    }
+    QVERIFY2(contrastRatio(after, face) >= least,
+             qPrintable(after.name() + QStringLiteral(" %1").arg(contrastRatio(after, face))));
+    // A grey takes the theme's text colour; a colour keeps its hue.
+    QVERIFY2(qAbs(after.hslHue() - text.hslHue()) <= 2, qPrintable(after.name()));
 }
 
 QUORVEL_TEST_MAIN(TestReadableColours)
