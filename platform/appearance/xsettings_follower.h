@@ -20,7 +20,10 @@ class XSettingsFollower : public QObject, public QAbstractNativeEventFilter {
 
     // Reads the settings of Qt's X connection's settings manager, and again
     // at each change it makes, when the program draws on X11; does nothing
-    // on another platform.
+    // on another platform. A manager that starts later, or replaces the one
+    // there was, is followed from its announcement on. When the manager goes
+    // away its last settings stay: nothing the user set has changed, and a
+    // daemon restarting must not flash the windows to another look and back.
     void start();
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
@@ -29,9 +32,12 @@ class XSettingsFollower : public QObject, public QAbstractNativeEventFilter {
     void settingsChanged(const appearance::Settings& settings);
 
   private:
+    // Watches the selection's owner now, and reads its settings.
+    void followOwner();
     void read();
 
     xcb_connection_t* connection_ = nullptr;
+    xcb_window_t root_ = XCB_NONE;
     xsettings_owner::Atoms atoms_;
     xcb_window_t owner_ = XCB_NONE;
 };

@@ -3,29 +3,35 @@
 
 #include <QByteArray>
 
+#include <cstdint>
 #include <optional>
 
 #include <xcb/xcb.h>
 
 namespace xsettings_owner {
 
-struct Property {
-    xcb_window_t owner = XCB_NONE;
-    QByteArray bytes;
-};
-
-// The atoms named by the XSETTINGS protocol for `screen`.
+// The atoms named by the XSETTINGS protocol for `screen`, and the one a new
+// manager announces itself with (ICCCM's manager selections).
 struct Atoms {
     xcb_atom_t selection = XCB_NONE;  // _XSETTINGS_S<screen>
     xcb_atom_t settings = XCB_NONE;   // _XSETTINGS_SETTINGS
+    xcb_atom_t manager = XCB_NONE;    // MANAGER
 };
 
 Atoms atoms(xcb_connection_t* connection, int screen);
 
-// The settings property of the selection's owner, or nothing when no
-// settings manager runs. With `watch`, the owner's changes of it are
-// reported from now on as PropertyNotify events on this connection.
-std::optional<Property> read(xcb_connection_t* connection, const Atoms& atoms, bool watch);
+// The window of the settings manager that owns the selection now, or
+// XCB_NONE when none runs.
+xcb_window_t owner(xcb_connection_t* connection, const Atoms& atoms);
+
+// The settings property on the manager's window; nothing when it has none
+// (yet), of another format, or the window is gone.
+std::optional<QByteArray> settingsOf(xcb_connection_t* connection, const Atoms& atoms,
+                                     xcb_window_t owner);
+
+// Adds `events` to those this connection selects on `window`, keeping the
+// ones already selected (Qt's own among them); false when the window is gone.
+bool addEvents(xcb_connection_t* connection, xcb_window_t window, std::uint32_t events);
 
 // The largest property read: a desktop's XSETTINGS take a few kilobytes.
 inline constexpr quint32 MaximumPropertyBytes = 256 * 1024;
