@@ -9,6 +9,7 @@
 #include "platform/appearance/kde_change_signals.h"
 #include "platform/appearance/portal_follower.h"
 #include "platform/appearance/settings_files.h"
+#include "platform/appearance/settings_files_watcher.h"
 #include "platform/appearance/xsettings_follower.h"
 #include "platform/appearance/xsettings_owner.h"
 #include "platform/appearance/xsettings_property.h"
@@ -39,6 +40,18 @@ bool drawsOnX11() {
 
 constexpr int index(Channel channel) { return static_cast<int>(channel); }
 
+// What the desktop's files say, read the same way at start and at each change.
+appearance::Settings readFiles() {
+    const appearance::Settings files = settings_files::read();
+    if (drawsOnX11() || !settings_files::readsGnome()) {
+        return files;
+    }
+    // GNOME's own store, for what only the portal would tell on Wayland,
+    // the text size first: it is needed at start, and the portal's answer
+    // only comes later. (On X11, XSETTINGS and the dots per inch carry it.)
+    return appearance::overlay(files, settings_files::readDconf());
+}
+
 }  // namespace
 
 DesktopAppearance::DesktopAppearance(QObject* parent) : QObject(parent) {}
@@ -68,14 +81,7 @@ appearance::Appearance AtStart::appearance() const { return stacked(channels); }
 AtStart readAtStart(int argc, char** argv) {
     AtStart atStart;
     atStart.channels[index(Channel::Forced)] = forced_settings::read(argc, argv);
-    atStart.channels[index(Channel::Files)] = settings_files::read();
-    if (!drawsOnX11() && settings_files::readsGnome()) {
-        // GNOME's own store, for what only the portal would tell on Wayland,
-        // the text size first: it is needed now, and the portal's answer only
-        // comes later. (On X11, XSETTINGS and the dots per inch carry it.)
-        atStart.channels[index(Channel::Files)] = appearance::overlay(
-            atStart.channels[index(Channel::Files)], settings_files::readDconf());
-    }
+    atStart.channels[index(Channel::Files)] = readFiles();
     if (drawsOnX11()) {
         if (const std::optional<QByteArray> bytes = xsettings_owner::readOnce()) {
             if (const auto values = xsettings_property::parse(*bytes)) {
@@ -107,11 +113,17 @@ void follow(QApplication& application, const AtStart& atStart) {
     auto* portal = new portal_follower::PortalFollower(&desktop);
     QObject::connect(portal, &portal_follower::PortalFollower::settingsChanged, &desktop,
                      follower(Channel::Portal));
+    const auto readFilesAgain = [&desktop] { desktop.setChannel(Channel::Files, readFiles()); };
     if (settings_files::readsKde()) {
         auto* kde = new kde_change_signals::KdeChangeSignals(&desktop);
-        QObject::connect(kde, &kde_change_signals::KdeChangeSignals::changed, &desktop, [&desktop] {
-            desktop.setChannel(Channel::Files, settings_files::read());
-        });
+        QObject::connect(kde, &kde_change_signals::KdeChangeSignals::changed, &desktop,
+                         readFilesAgain);
+    }
+    if (const QStringList unannounced = settings_files::filesWithoutChangeSignal();
+        !unannounced.isEmpty()) {
+        auto* files = new settings_files_watcher::SettingsFilesWatcher(unannounced, &desktop);
+        QObject::connect(files, &settings_files_watcher::SettingsFilesWatcher::changed, &desktop,
+                         readFilesAgain);
     }
 }
 

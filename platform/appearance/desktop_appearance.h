@@ -53,8 +53,9 @@ struct AtStart {
 };
 AtStart readAtStart(int argc, char** argv);
 
-// Applies what was read at start, then follows the portal, XSETTINGS and
-// KDE's change announcements while the program runs. Asks the portal
+// Applies what was read at start, then follows the portal, XSETTINGS,
+// KDE's change announcements and edits of the files nobody announces while
+// the program runs. Asks the portal
 // without waiting for its answer. Call once the application object exists,
 // before the windows.
 void follow(QApplication& application, const AtStart& atStart);

@@ -150,13 +150,17 @@ bool usesKde() {
     return desktopIs({QStringLiteral("KDE")});
 }
 
-appearance::Settings readGtk() {
+QStringList gtkFiles() {
     QStringList paths;
     for (const QString& folder : configFolders()) {
         paths << folder + QStringLiteral("/gtk-3.0/settings.ini");
     }
     paths << QStringLiteral("/etc/gtk-3.0/settings.ini");
-    const QStringList files = readSettingsFiles(paths);
+    return paths;
+}
+
+appearance::Settings readGtk() {
+    const QStringList files = readSettingsFiles(gtkFiles());
     const auto value = [&files](const char* key) {
         return firstValue(files, QStringLiteral("Settings"), QLatin1String(key));
     };
@@ -265,6 +269,8 @@ appearance::Settings read() {
     }
     return {};
 }
+
+QStringList filesWithoutChangeSignal() { return usesGtk() ? gtkFiles() : QStringList(); }
 
 bool readsGnome() { return usesGtk(); }
 

@@ -1,6 +1,7 @@
 // What GTK's settings.ini and KDE's kdeglobals say, under the desktop whose files they are.
 #pragma once
 
+#include <QStringList>
 #include <QtGlobal>
 
 #include "platform/appearance/appearance.h"
@@ -28,6 +29,11 @@ inline constexpr qsizetype MaximumDconfFileSize = 4 * 1024 * 1024;
 // Contrast and the cursor's blinking. A database that cannot be read says
 // nothing.
 appearance::Settings readDconf();
+
+// The files read() reads whose changes nobody announces: GTK's settings.ini
+// files, user's and system's, where read() reads GTK's; none under KDE,
+// whose changes come on the bus.
+QStringList filesWithoutChangeSignal();
 
 // Whether read() reads GTK's files: a GNOME-like desktop, or Qt's GTK
 // platform theme.

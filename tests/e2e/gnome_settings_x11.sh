@@ -3,7 +3,8 @@
 # the test's bus, gsd-xsettings hands them to X clients as XSETTINGS, and the real program,
 # under openbox, shows them. GNOME's font size and High Contrast at start-up; High Contrast
 # off and a dark theme switched while the program runs, with the About box open; Large Text
-# at the next start.
+# at the next start. Then a settings manager that starts after the program, goes away and
+# comes back, and GTK's settings.ini edited while nothing else speaks.
 # Usage: gnome_settings_x11.sh PATH-TO-XQuorvel
 set -euo pipefail
 program=$(readlink -f "$1")
@@ -83,4 +84,43 @@ size=$(window_size "$window")
 [[ $size == "680x488" || $size == "679x487" || $size == "680x487" || $size == "679x488" ]] ||
     fail "with Large Text at 1.5 the main window is $size, not 1.5 times 453 x 325"
 echo "ok: Large Text at 1.5 grows the main window to $size"
+kill "$program_pid"
+ended_within 10 "$program_pid" || fail "the program did not end"
+
+# No settings manager at start: GTK's settings.ini is all there is.
+kill "$xsettings_pid"
+ended_within 10 "$xsettings_pid" || fail "gsd-xsettings did not end"
+mkdir -p "$XDG_CONFIG_HOME/gtk-3.0"
+settings_ini=$XDG_CONFIG_HOME/gtk-3.0/settings.ini
+printf '[Settings]\ngtk-theme-name = Adwaita\n' >"$settings_ini"
+start_program XDG_CURRENT_DESKTOP=GNOME
+wait_for 10 "the light theme of settings.ini" face_between "$window" 200 254 ||
+    fail "with settings.ini's Adwaita and no settings manager the face is $(face_of "$window")"
+# Edited as editors save: a new file renamed over the old one.
+printf '[Settings]\ngtk-theme-name = HighContrast\n' >"$settings_ini.new"
+mv "$settings_ini.new" "$settings_ini"
+wait_for 10 "settings.ini's HighContrast" face_is "$window" 255 ||
+    fail "settings.ini switched to HighContrast while running: the face is $(face_of "$window"), not white"
+echo "ok: settings.ini edited while running: High Contrast"
+
+# gsd-xsettings started after the program: its dark theme wins over the file.
+gsettings set org.gnome.desktop.a11y.interface high-contrast false
+gsettings set org.gnome.desktop.interface gtk-theme Adwaita-dark
+start_xsettings_daemon
+wait_for 10 "the late settings manager's dark theme" face_between "$window" 0 80 ||
+    fail "gsd-xsettings started after the program: the face is $(face_of "$window"), not dark"
+echo "ok: a settings manager started after the program is followed (face $(face_of "$window"))"
+# Gone, it leaves its last settings rather than the file's.
+kill "$xsettings_pid"
+ended_within 10 "$xsettings_pid" || fail "gsd-xsettings did not end"
+sleep 2
+face_between "$window" 0 80 ||
+    fail "with gsd-xsettings gone the face is $(face_of "$window"), not its last dark one"
+echo "ok: the settings manager gone, its last settings stay"
+# Back again, with other settings.
+gsettings set org.gnome.desktop.interface gtk-theme Adwaita
+start_xsettings_daemon
+wait_for 10 "the restarted settings manager's light theme" face_between "$window" 200 254 ||
+    fail "gsd-xsettings started again with Adwaita: the face is $(face_of "$window")"
+echo "ok: a settings manager started again is followed (face $(face_of "$window"))"
 echo "PASS: GNOME's font size, Large Text, High Contrast and dark theme reach both windows on X11"

@@ -8,7 +8,8 @@
 #                         document portal it starts is unmounted before the folders go
 #   start_xsettings_daemon
 #                         starts gsd-xsettings on the X display in DISPLAY, and waits until
-#                         it has published the X resources, as it does once it owns XSETTINGS
+#                         it has published the X resources, as it does once it owns XSETTINGS;
+#                         its process id in xsettings_pid
 # shellcheck shell=bash disable=SC2154  # work, pids, fail are common.sh's
 
 use_private_dconf() {
@@ -45,7 +46,8 @@ start_settings_portal() {
 xft_published() { xprop -root RESOURCE_MANAGER 2>/dev/null | grep -q Xft.dpi; }
 
 start_xsettings_daemon() {
-    /usr/libexec/gsd-xsettings >"$work/gsd-xsettings.log" 2>&1 &
-    pids+=($!)
+    /usr/libexec/gsd-xsettings >>"$work/gsd-xsettings.log" 2>&1 &
+    xsettings_pid=$!
+    pids+=("$xsettings_pid")
     wait_for 30 "gsd-xsettings to start" xft_published || fail "gsd-xsettings did not start: $(cat "$work/gsd-xsettings.log")"
 }

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +16,7 @@
 #include <thread>
 
 #include "platform/appearance/settings_files.h"
+#include "platform/appearance/settings_files_watcher.h"
 #include "quorvel_test_main.h"
 #include "settings_description.h"
 
@@ -42,6 +44,33 @@ void writeFiles(const QString& root, const QStringList& files) {
     }
 }
 
+// One edit of a settings file, as "KIND WHERE:PATH=LINES" with writeFiles()'s
+// WHERE:PATH=LINES: "write" into the file as it is, "replace" it as editors
+// save (a new file renamed over it), "remove" it (no "=LINES"). Several
+// edits joined by " && " are made at once, with no event handled between.
+void edit(const QString& root, const QString& edits) {
+    for (const QString& step : edits.split(QStringLiteral(" && "))) {
+        const QString kind = step.section(QLatin1Char(' '), 0, 0);
+        const QString file = step.section(QLatin1Char(' '), 1);
+        const QString path = root + QLatin1Char('/') + file.section(QLatin1Char(':'), 0, 0) +
+                             QLatin1Char('/') +
+                             file.section(QLatin1Char(':'), 1).section(QLatin1Char('='), 0, 0);
+        if (kind == QLatin1String("remove")) {
+            QVERIFY(QFile::remove(path));
+        } else if (kind == QLatin1String("write")) {
+            QVERIFY(QFile::exists(path));
+            writeFiles(root, {file});
+        } else {
+            QCOMPARE(kind, QStringLiteral("replace"));
+            const QString written = file.section(QLatin1Char('='), 0, 0) + QStringLiteral(".new=") +
+                                    file.section(QLatin1Char('='), 1);
+            writeFiles(root, {written});
+            QVERIFY(::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
+                             QFile::encodeName(path).constData()) == 0);
+        }
+    }
+}
+
 }  // namespace
 
 class TestSettingsFiles : public QObject {
@@ -56,6 +85,8 @@ class TestSettingsFiles : public QObject {
     void onlyASmallRegularFileIsRead();
     void dconf_data();
     void dconf();
+    void editsWhileRunning_data();
+    void editsWhileRunning();
 
   private:
     QTemporaryDir root_;
@@ -309,6 +340,69 @@ void TestSettingsFiles::dconf() {
     QCOMPARE(out.write(database), database.size());
     out.close();
     QCOMPARE(describe(settings_files::readDconf()), said);
+}
+
+void TestSettingsFiles::editsWhileRunning_data() {
+    QTest::addColumn<QStringList>("files");  // at the start, as writeFiles() takes them
+    QTest::addColumn<QStringList>("edits");  // one after the other, as edit() takes them
+    QTest::addColumn<QStringList>("said");   // what the files say after each
+
+    const QString user = QStringLiteral("user:gtk-3.0/settings.ini=[Settings]|gtk-theme-name=%1");
+    const QString system =
+        QStringLiteral("system:gtk-3.0/settings.ini=[Settings]|gtk-theme-name=%1");
+    const QString dark = QStringLiteral("scheme dark, usual contrast");
+    const QString light = QStringLiteral("scheme light, usual contrast");
+    const QString high = QStringLiteral("scheme light, high contrast");
+    QTest::newRow("written into, twice")
+        << QStringList{user.arg("Adwaita")}
+        << QStringList{"write " + user.arg("Adwaita-dark"), "write " + user.arg("HighContrast")}
+        << QStringList{dark, high};
+    // A replaced file, and one in a folder that was not there, are watched
+    // afresh: writing into them is noticed too.
+    QTest::newRow("replaced as editors save, twice, then written into")
+        << QStringList{user.arg("Adwaita")}
+        << QStringList{"replace " + user.arg("Adwaita-dark"), "replace " + user.arg("Adwaita"),
+                       "write " + user.arg("HighContrast")}
+        << QStringList{dark, light, high};
+    QTest::newRow("removed, then made again")
+        << QStringList{user.arg("Adwaita-dark")}
+        << QStringList{"remove user:gtk-3.0/settings.ini", "replace " + user.arg("HighContrast")}
+        << QStringList{"nothing", high};
+    QTest::newRow("its folder made after the start, then written into")
+        << QStringList{}
+        << QStringList{"replace " + user.arg("Adwaita-dark"), "write " + user.arg("HighContrast")}
+        << QStringList{dark, high};
+    QTest::newRow("the system's file, under no file of the user's")
+        << QStringList{system.arg("Adwaita")}
+        << QStringList{"replace " + system.arg("Adwaita-dark")} << QStringList{dark};
+    QTest::newRow("a burst of writes: one change, from the last")
+        << QStringList{user.arg("Adwaita")}
+        << QStringList{"write " + user.arg("Adwaita-dark") + " && replace " +
+                       user.arg("HighContrast") + " && write " + user.arg("Adwaita-dark")}
+        << QStringList{dark};
+}
+
+// GTK announces no change of settings.ini: each edit, however it is made,
+// is noticed once and read again.
+void TestSettingsFiles::editsWhileRunning() {
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, edits);
+    QFETCH(QStringList, said);
+    qputenv("QT_QPA_PLATFORMTHEME", "gtk3");
+    // The user's configuration folder exists, as on any desktop.
+    QVERIFY(QDir().mkpath(root_.path() + QStringLiteral("/user")));
+    writeFiles(root_.path(), files);
+    settings_files_watcher::SettingsFilesWatcher watcher(settings_files::filesWithoutChangeSignal(),
+                                                         nullptr);
+    QSignalSpy changes(&watcher, &settings_files_watcher::SettingsFilesWatcher::changed);
+    for (qsizetype step = 0; step < edits.size(); ++step) {
+        edit(root_.path(), edits.at(step));
+        QTRY_COMPARE_WITH_TIMEOUT(changes.size(), step + 1, 5000);
+        QCOMPARE(describe(settings_files::read()), said.at(step));
+    }
+    // Each edit was one change, a burst of them too.
+    QTest::qWait(1000);
+    QCOMPARE(changes.size(), edits.size());
 }
 
 QUORVEL_TEST_MAIN(TestSettingsFiles)
