@@ -2,6 +2,7 @@
 #include "platform/appearance/desktop_appearance.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QPointer>
 
 #include "platform/appearance/applied_appearance.h"
@@ -110,7 +111,7 @@ void follow(QApplication& application, const AtStart& atStart) {
     QObject::connect(xsettings, &xsettings_follower::XSettingsFollower::settingsChanged, &desktop,
                      follower(Channel::XSettings));
     xsettings->start();
-    auto* portal = new portal_follower::PortalFollower(&desktop);
+    auto* portal = new portal_follower::PortalFollower(QDBusConnection::sessionBus(), &desktop);
     QObject::connect(portal, &portal_follower::PortalFollower::settingsChanged, &desktop,
                      follower(Channel::Portal));
     const auto readFilesAgain = [&desktop] { desktop.setChannel(Channel::Files, readFiles()); };

@@ -1,29 +1,54 @@
-// org.freedesktop.portal.Settings over QtDBus: ReadAll, then SettingChanged.
+// org.freedesktop.portal.Settings over QtDBus: ReadAll, then SettingChanged, again for each new
+// owner.
 #include "platform/appearance/portal_follower.h"
 
-#include <QDBusConnection>
 #include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
 
 #include "platform/appearance/portal_reply.h"
 
 namespace portal_follower {
 
-PortalFollower::PortalFollower(QObject* parent) : QObject(parent) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
+PortalFollower::PortalFollower(const QDBusConnection& bus, QObject* parent)
+    : QObject(parent), bus_(bus) {
+    if (!bus_.isConnected()) {
         return;
     }
     // Any client of the bus may send this signal; settingChanged() takes it
     // only from the connection that answered ReadAll.
-    bus.connect(QString(), portal_reply::Path, portal_reply::Interface,
-                QStringLiteral("SettingChanged"), this, SLOT(settingChanged(QDBusMessage)));
+    bus_.connect(QString(), portal_reply::Path, portal_reply::Interface,
+                 QStringLiteral("SettingChanged"), this, SLOT(settingChanged(QDBusMessage)));
+    // Watched before the first question, so that a portal starting in
+    // between is asked too. The bus tells of owners; it starts nobody.
+    auto* owners = new QDBusServiceWatcher(portal_reply::Service, bus_,
+                                           QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(owners, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString&, const QString& owner) { ownerChanged(owner); });
+    ask();
+}
+
+void PortalFollower::ask() {
+    const quint64 asked = ++asked_;
     auto* watcher = new QDBusPendingCallWatcher(
-        bus.asyncCall(portal_reply::readAllCall(), static_cast<int>(ReplyLimit.count())), this);
+        bus_.asyncCall(portal_reply::readAllCall(), static_cast<int>(ReplyLimit.count())), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this](QDBusPendingCallWatcher* finished) {
-                answered(finished->reply());
+            [this, asked](QDBusPendingCallWatcher* finished) {
+                if (asked == asked_) {
+                    answered(finished->reply());
+                }
                 finished->deleteLater();
             });
+}
+
+void PortalFollower::ownerChanged(const QString& owner) {
+    // Until the new owner answers, none is listened to; the values stay.
+    portal_.clear();
+    early_.clear();
+    if (owner.isEmpty()) {
+        ++asked_;
+    } else {
+        ask();
+    }
 }
 
 void PortalFollower::answered(const QDBusMessage& reply) {
@@ -41,6 +66,7 @@ void PortalFollower::answered(const QDBusMessage& reply) {
     early_.clear();
     emit settingsChanged(portal_values::settingsFrom(values_));
 }
+
 void PortalFollower::settingChanged(const QDBusMessage& message) {
     const QList<QVariant> arguments = message.arguments();
     if (message.signature() != QLatin1String("ssv") || arguments.size() != 3) {
