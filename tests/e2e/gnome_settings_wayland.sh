@@ -3,7 +3,8 @@
 # nested in an X server of the test's own, with xdg-desktop-portal and its GTK back end on the
 # test's bus and gsettings writing to dconf there. The dark scheme alone (with the light
 # Adwaita theme) makes it dark from its start; Large Text (text-scaling-factor 1.5) grows it at
-# start; the scheme switched while it runs turns it dark and light again.
+# start; the scheme switched while it runs turns it dark and light again. A portal that starts
+# after the program, and again after it ended, is followed.
 # Usage: gnome_settings_wayland.sh PATH-TO-XQuorvel
 set -euo pipefail
 program=$(readlink -f "$1")
@@ -82,5 +83,30 @@ gsettings set org.gnome.desktop.interface color-scheme prefer-light
 wait_for 10 "the light scheme while running" face_between 200 255 ||
     fail "color-scheme switched to prefer-light: the face is $(face)"
 echo "ok: switched to light while running (face $(face))"
+stop
+
+# No portal as the program starts: dconf's light scheme, and nothing more,
+# until the portal comes.
+kill "$portal_pid"
+ended_within 10 "$portal_pid" || fail "the portal did not end"
+gsettings set org.gnome.desktop.interface color-scheme default
+run
+wait_for 10 "the light face without a portal" face_between 200 255 ||
+    fail "no portal, no preference: the face is $(face)"
+gsettings set org.gnome.desktop.interface color-scheme prefer-dark
+sleep 1
+face_between 200 255 || fail "with no portal running, the face changed to $(face)"
+! name_owned org.freedesktop.portal.Desktop || fail "something started a portal"
+start_settings_portal
+wait_for 10 "the dark scheme of a portal started after the program" face_between 0 80 ||
+    fail "a portal started after the program said prefer-dark: the face is $(face)"
+echo "ok: a portal started after the program is read (face $(face))"
+kill "$portal_pid"
+ended_within 10 "$portal_pid" || fail "the portal did not end"
+start_settings_portal
+gsettings set org.gnome.desktop.interface color-scheme prefer-light
+wait_for 10 "the light scheme from the portal started again" face_between 200 255 ||
+    fail "the portal started again said prefer-light: the face is $(face)"
+echo "ok: a portal started again is followed (face $(face))"
 stop
 echo "PASS: GNOME's colour scheme and Large Text reach the program on Wayland"

@@ -5,7 +5,9 @@
 #                         home and folders, so gsettings writes nothing outside the test
 #   start_settings_portal starts xdg-desktop-portal with its GTK back end for GNOME, on the
 #                         display in DISPLAY, and waits until its Settings answer; on exit the
-#                         document portal it starts is unmounted before the folders go
+#                         document portal it starts is unmounted before the folders go; its
+#                         process id in portal_pid
+#   name_owned NAME       whether NAME has an owner on the session bus, asked without starting one
 #   start_xsettings_daemon
 #                         starts gsd-xsettings on the X display in DISPLAY, and waits until
 #                         it has published the X resources, as it does once it owns XSETTINGS;
@@ -25,6 +27,20 @@ unmount_documents() {
     fi
 }
 
+# Whether NAME has an owner on the session bus, asked without starting one.
+name_owned() {
+    [[ $(gdbus call --session --timeout 2 --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner "$1" 2>/dev/null) == "(true,)" ]]
+}
+
+# Whether the portal's name is owned by the process started here, not one
+# the bus started for a call.
+portal_started_here() {
+    [[ $(gdbus call --session --timeout 2 --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.GetConnectionUnixProcessID org.freedesktop.portal.Desktop \
+        2>/dev/null) == "(uint32 $portal_pid,)" ]]
+}
+
 portal_reads() {
     gdbus call --session --timeout 2 --dest org.freedesktop.portal.Desktop \
         --object-path /org/freedesktop/portal/desktop \
@@ -36,9 +52,14 @@ start_settings_portal() {
     require_tools /usr/libexec/xdg-desktop-portal /usr/libexec/xdg-desktop-portal-gtk gdbus
     # common.sh's cleanup reads the test's status first.
     trap 'status_before=$?; unmount_documents; (exit "$status_before"); cleanup' EXIT
-    /usr/libexec/xdg-desktop-portal >"$work/portal.log" 2>&1 &
-    pids+=($!)
-    wait_for --while $! 30 "the settings portal to answer" portal_reads ||
+    /usr/libexec/xdg-desktop-portal >>"$work/portal.log" 2>&1 &
+    portal_pid=$!
+    pids+=("$portal_pid")
+    # Asked only once it owns its name: a call before would have the bus
+    # start a portal of its own.
+    wait_for --while "$portal_pid" 30 "the settings portal to own its name" portal_started_here ||
+        fail "the settings portal did not take its name: $(tail -n 20 "$work/portal.log")"
+    wait_for --while "$portal_pid" 30 "the settings portal to answer" portal_reads ||
         fail "the settings portal did not answer: $(tail -n 20 "$work/portal.log")"
 }
 
