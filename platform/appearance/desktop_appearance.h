@@ -55,9 +55,8 @@ AtStart readAtStart(int argc, char** argv);
 
 // Applies what was read at start, then follows the portal, XSETTINGS,
 // KDE's change announcements and edits of the files nobody announces while
-// the program runs. Asks the portal
-// without waiting for its answer. Call once the application object exists,
-// before the windows.
+// the program runs. Asks the portal without waiting for its answer. Call
+// once the application object exists, before the windows.
 void follow(QApplication& application, const AtStart& atStart);
 
 }  // namespace desktop_appearance
