@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Drives the real program on its own X server under openbox: where the windows' frames go,
-# title-bar maximising, listing clicks, the About box as the main window's child, closing.
+# the title-bar actions each window offers, title-bar maximising, listing clicks, the About
+# box as the main window's child, closing.
 # Usage: desktop_session.sh PATH-TO-XQuorvel
 # With QT_SCALE_FACTOR=2 in the environment it expects everything twice as large;
 # QUORVEL_E2E_WRAPPER (for example a valgrind command line) runs the program under it.
@@ -74,8 +75,58 @@ click_at 78 286
 wait_for 10 "the first listing again" like zero-to-nine-again zero-to-nine ||
     fail "a second 0 to 9 listing looks different from the first"
 
+# The title-bar actions, among minimise, maximise and close, that a window
+# offers: "functions" and "buttons" as its Motif hints ask (Motif has no
+# close button), "openbox" as openbox allows them (_NET_WM_ALLOWED_ACTIONS).
+offered_by() {
+    local words=()
+    case $1 in
+        functions | buttons)
+            local flags functions decorations
+            read -r flags functions decorations _ < <(xprop -id "$2" _MOTIF_WM_HINTS |
+                awk -F ' = ' 'NF == 2 {gsub(",", "", $2); print $2}')
+            # Without both fields, or with the bit that turns them into
+            # "all but these", a window manager offers everything.
+            if ((!(flags & 1) || !(flags & 2) || (functions & 1) || (decorations & 1))); then
+                echo "everything (hints: ${flags:-none} ${functions:-} ${decorations:-})"
+                return
+            fi
+            local mask=$functions bits=(0x08 0x10 0x20)
+            if [[ $1 == buttons ]]; then
+                mask=$decorations
+                bits=(0x20 0x40 0)
+            fi
+            if ((mask & bits[0])); then words+=(minimise); fi
+            if ((mask & bits[1])); then words+=(maximise); fi
+            if ((mask & bits[2])); then words+=(close); fi
+            ;;
+        openbox)
+            local actions
+            actions=$(xprop -id "$2" _NET_WM_ALLOWED_ACTIONS)
+            if [[ $actions == *_NET_WM_ACTION_MINIMIZE* ]]; then words+=(minimise); fi
+            if [[ $actions == *_NET_WM_ACTION_MAXIMIZE_* ]]; then words+=(maximise); fi
+            if [[ $actions == *_NET_WM_ACTION_CLOSE* ]]; then words+=(close); fi
+            ;;
+    esac
+    echo "${words[*]}"
+}
+# offers NAME HOW WINDOW WORDS: the test fails unless offered_by HOW WINDOW
+# prints WORDS.
+offers() {
+    local got
+    got=$(offered_by "$2" "$3")
+    [[ $got == "$4" ]] || fail "$1 offers '$got' ($2), not '$4'"
+}
+# A window that cannot grow offers no maximise; the main window minimises.
+offers "the main window" functions "$window" "minimise close"
+offers "the main window" buttons "$window" "minimise"
+offers "the main window" openbox "$window" "minimise close"
+
 # Openbox's maximise button and a double click on the title: the fixed-size
-# window stays as it is, and the program goes on answering.
+# window stays as it is, and the program goes on answering. Openbox keeps the
+# button, greyed (in its Clearlooks theme, as the others), where a button
+# between it and the title is shown: the minimise button, in its default
+# layout.
 read -r l t r _ < <(frame_of "$window")
 xdotool mousemove $((r - 27)) $((t + 9)) click 1
 xdotool mousemove $(((l + r) / 2)) $((t + 9)) click --repeat 2 --delay 80 1
@@ -93,6 +144,11 @@ about=$(wait_for --while "$program_pid" 10 "the About box to open" visible_windo
     fail "the About box did not open"
 about_size=$(window_size "$about")
 [[ $about_size == "$(px 342)x$(px 249)" ]] || fail "About box is $about_size, not $(px 342)x$(px 249)"
+# Close only, as asked; openbox allows minimise on any dialog (it takes the
+# main window with it), and no maximise.
+offers "the About box" functions "$about" "close"
+offers "the About box" buttons "$about" ""
+offers "the About box" openbox "$about" "minimise close"
 # A child of the main window, not of Qt's hidden group leader.
 transient=$(xprop -id "$about" WM_TRANSIENT_FOR | awk '{print $NF}')
 ((transient == window)) || fail "the About box is transient for $transient, not the main window ($window)"
@@ -116,4 +172,4 @@ wait_for 10 "the About box to close" not_shown "$about" || fail "Return did not 
 xdotool windowactivate --sync "$window" key alt+F4
 ended_within 10 "$program_pid" || fail "the program did not end when its window was closed"
 [[ $status -eq 0 ]] || fail "the program ended with status $status: $(cat "$work/err")"
-echo "PASS: window, listings, About box and closing all behaved"
+echo "PASS: window, title-bar actions, listings, About box and closing all behaved"
