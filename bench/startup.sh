@@ -33,6 +33,9 @@ start_bench_display
 # Faces of each font set, as fontconfig counts them; their caches are built here, before any run.
 declare -A faces
 while read -r set count; do faces[$set]=$count; done < <(bench/font_sets.sh "$fonts")
+# fontconfig looks for a relative FONTCONFIG_FILE under /etc/fonts, and without it falls back on
+# the system's fonts: the path must be absolute.
+fonts=$(readlink -f "$fonts")
 use_fonts() { export FONTCONFIG_FILE="$fonts/$1/fonts.conf"; }
 
 # The session bus: no service folders, so nothing is started on demand.
