@@ -13,6 +13,7 @@
 #include "platform/appearance/readable_colours.h"
 #include "platform/application/application.h"
 #include "platform/application/first_frame.h"
+#include "platform/picture/png_icon.h"
 #include "platform/windows/unmanaged_focus.h"
 #include "platform/windows/window_frame.h"
 #include "puzzle/collation.h"
@@ -33,12 +34,12 @@ namespace {
 // 32 px one is MAINICON, in its 16 colours; the others are the same design
 // in full colour.
 QIcon programIcon() {
-    QIcon icon;
+    QList<std::pair<QSize, QString>> files;
     for (const int size : {16, 22, 24, 48, 64, 128, 256, 512}) {
-        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+        files.append({QSize(size, size), QStringLiteral(":/icons/%1.png").arg(size)});
     }
-    icon.addFile(QStringLiteral(":/MAINICON.png"), QSize(32, 32));
-    return icon;
+    files.append({QSize(32, 32), QStringLiteral(":/MAINICON.png")});
+    return png_icon::fromFiles(files);
 }
 
 }  // namespace
@@ -57,9 +58,9 @@ TForm1::TForm1(std::string collationLocale, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    // The icon is read once the window is up: it would be the first picture
-    // Qt reads, which makes it look through its image format plug-ins. It is
-    // the program's, so that the About box and any later window carry it too.
+    // The icon is set once the window is up: on X11 Qt reads every size of it
+    // at once, for the window manager. It is the program's, so that the
+    // About box and any later window carry it too.
     afterFirstFrame(this, this, [] { QApplication::setWindowIcon(programIcon()); });
     window_frame::refuseMaximise(this);
     readable_colours::keepTextReadable(this);
