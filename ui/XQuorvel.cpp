@@ -17,6 +17,7 @@
 #include "ui/U_XQuorvel.h"
 #include "ui/collation_locale.h"
 #include "ui/command_line.h"
+#include "ui/layout_font.h"
 
 namespace {
 
@@ -61,13 +62,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     const desktop_appearance::AtStart desktop = readDesktop(argc, argv);
-    // Loaded while the application object starts.
-    FontConfigurationLoad fontConfiguration;
+    // Loaded while the application object starts, with the layouts' family found in it.
+    FontConfigurationLoad fontConfiguration(layoutFamilies());
     FatalErrorGuard guard;
     Application application(argc, argv);
     joinTheDesktop(application, desktop);
     const InputMethodFallback inputMethodFallback;
     fontConfiguration.wait();
+    useLayoutFont(fontConfiguration.firstInstalled());
     application.createForm(Form1, collation_locale::fromEnvironment());
     application.createForm(AboutBox);
     guard.started(x11_connection::broken);

@@ -1,6 +1,10 @@
 // fontconfig's configuration loaded on a thread of its own while the rest of start-up goes on.
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
+#include <optional>
 #include <thread>
 
 // Starts loading fontconfig's configuration and font caches, which Qt would
@@ -15,7 +19,10 @@
 // leaves an allocation behind that a leak checker reports at exit).
 class FontConfigurationLoad {
   public:
-    FontConfigurationLoad();
+    // Once loaded, the thread also looks for the first of `families` that
+    // has a face installed, which asked of Qt's font database would cost
+    // the thread that builds the first window.
+    explicit FontConfigurationLoad(QStringList families = {});
     ~FontConfigurationLoad();
     FontConfigurationLoad(const FontConfigurationLoad&) = delete;
     FontConfigurationLoad& operator=(const FontConfigurationLoad&) = delete;
@@ -24,6 +31,12 @@ class FontConfigurationLoad {
     // is still loading, would load a second one beside it.
     void wait();
 
+    // After wait(): the first of the families given that has a face, an
+    // empty string when none has; unset when none were given or nothing was
+    // loaded ahead, for Qt to be asked instead.
+    const std::optional<QString>& firstInstalled() const { return firstInstalled_; }
+
   private:
+    std::optional<QString> firstInstalled_;
     std::thread thread_;
 };

@@ -11,11 +11,15 @@
 #include "platform/start_up/font_configuration.h"
 #include "quorvel_test_main.h"
 
+Q_DECLARE_METATYPE(std::optional<QString>)
+
 class TestFontConfiguration : public QObject {
     Q_OBJECT
 
   private slots:
     void qtListsTheFontsOfTheConfigurationLoaded();
+    void findsTheFirstFamilyInstalled_data();
+    void findsTheFirstFamilyInstalled();
 };
 
 void TestFontConfiguration::qtListsTheFontsOfTheConfigurationLoaded() {
@@ -45,6 +49,31 @@ void TestFontConfiguration::qtListsTheFontsOfTheConfigurationLoaded() {
     QVERIFY2(families.contains(QStringLiteral("Liberation Sans")), qPrintable(families.join(", ")));
     // The system's other fonts, DejaVu among them, are not in that configuration.
     QVERIFY2(!families.contains(QStringLiteral("DejaVu Sans")), qPrintable(families.join(", ")));
+}
+
+// In the same configuration, loaded once for the process: Liberation only.
+void TestFontConfiguration::findsTheFirstFamilyInstalled_data() {
+    QTest::addColumn<QStringList>("families");
+    QTest::addColumn<std::optional<QString>>("found");
+    const auto liberation = QStringLiteral("Liberation Sans");
+    QTest::newRow("after families not installed")
+        << QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"), liberation}
+        << std::optional<QString>(liberation);
+    QTest::newRow("the first of two installed")
+        << QStringList{liberation, QStringLiteral("Liberation Serif")}
+        << std::optional<QString>(liberation);
+    QTest::newRow("none installed, though the system has DejaVu")
+        << QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")}
+        << std::optional<QString>(QString());
+    QTest::newRow("none asked") << QStringList() << std::optional<QString>();
+}
+
+void TestFontConfiguration::findsTheFirstFamilyInstalled() {
+    QFETCH(QStringList, families);
+    QFETCH(std::optional<QString>, found);
+    FontConfigurationLoad load(families);
+    load.wait();
+    QCOMPARE(load.firstInstalled(), found);
 }
 
 QUORVEL_TEST_MAIN(TestFontConfiguration)
