@@ -4,10 +4,14 @@
 # session manager, a session bus and a display; and against pastes too large
 # to lay out. Each must end as the README's reliability section says, within
 # the times and memory asserted here.
-# Usage: silent_peers.sh PATH-TO-XQuorvel PATH-TO-test_peer
+# Usage: silent_peers.sh PATH-TO-XQuorvel PATH-TO-test_peer [--sanitized]
+#   --sanitized  the program is built with AddressSanitizer, whose quarantine
+#                keeps freed memory resident: the pastes' memory is then not
+#                the program's, and only their times and texts are checked
 set -euo pipefail
 program=$(readlink -f "$1")
 peer=$(readlink -f "$2")
+sanitized=${3:-}
 here=$(dirname "$(readlink -f "$0")")
 # shellcheck source=../support/x_server.sh source-path=SCRIPTDIR
 source "$here/../support/x_server.sh"
@@ -123,7 +127,11 @@ for text in line lines; do
     before=$(peak_kib "$program_pid")
     took=$(answered_after key ctrl+v)
     check_below "paste of the $text file: ms until the program answers" "$took" "$paste_limit_ms"
-    check_below "paste of the $text file: KiB of peak memory it added" $(($(peak_kib "$program_pid") - before)) 16384
+    if [[ $sanitized == --sanitized ]]; then
+        echo "ok: paste of the $text file: peak memory not measured under the sanitizers"
+    else
+        check_below "paste of the $text file: KiB of peak memory it added" $(($(peak_kib "$program_pid") - before)) 16384
+    fi
     kill "$owner"
     wait "$owner" 2>/dev/null || true
     check "paste of the $text file: characters kept" "$(statement | wc -c)" 10000
