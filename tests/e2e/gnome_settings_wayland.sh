@@ -58,28 +58,28 @@ stop() {
     ended_within 10 "$program_pid" || fail "the program did not end"
 }
 
-gsettings set org.gnome.desktop.interface gtk-theme Adwaita
-gsettings set org.gnome.desktop.interface color-scheme prefer-dark
+set_setting org.gnome.desktop.interface gtk-theme Adwaita
+set_setting org.gnome.desktop.interface color-scheme prefer-dark
 run
 wait_for 10 "the dark scheme at start" face_between 0 80 ||
     fail "color-scheme prefer-dark at start: the face is $(face)"
 echo "ok: the dark scheme alone makes it dark at start (face $(face))"
 stop
 
-gsettings set org.gnome.desktop.interface color-scheme default
-gsettings set org.gnome.desktop.interface font-name 'Cantarell 11'
-gsettings set org.gnome.desktop.interface text-scaling-factor 1.5
+set_setting org.gnome.desktop.interface color-scheme default
+set_setting org.gnome.desktop.interface font-name 'Cantarell 11'
+set_setting org.gnome.desktop.interface text-scaling-factor 1.5
 run
 # GNOME's 11 points against the usual 10, times 1.5.
 read -r _ _ scale < <(statement)
 ((scale >= 163 && scale <= 167)) || fail "with Large Text at 1.5 the statement is $scale % of its size, not 165 %"
 echo "ok: text-scaling-factor 1.5 grows the window to $scale %"
 wait_for 10 "the light face" face_between 200 255 || fail "no preference: the face is $(face)"
-gsettings set org.gnome.desktop.interface color-scheme prefer-dark
+set_setting org.gnome.desktop.interface color-scheme prefer-dark
 wait_for 10 "the dark scheme while running" face_between 0 80 ||
     fail "color-scheme switched to prefer-dark: the face is $(face)"
 echo "ok: switched to dark while running (face $(face))"
-gsettings set org.gnome.desktop.interface color-scheme prefer-light
+set_setting org.gnome.desktop.interface color-scheme prefer-light
 wait_for 10 "the light scheme while running" face_between 200 255 ||
     fail "color-scheme switched to prefer-light: the face is $(face)"
 echo "ok: switched to light while running (face $(face))"
@@ -89,11 +89,11 @@ stop
 # until the portal comes.
 kill "$portal_pid"
 ended_within 10 "$portal_pid" || fail "the portal did not end"
-gsettings set org.gnome.desktop.interface color-scheme default
+set_setting org.gnome.desktop.interface color-scheme default
 run
 wait_for 10 "the light face without a portal" face_between 200 255 ||
     fail "no portal, no preference: the face is $(face)"
-gsettings set org.gnome.desktop.interface color-scheme prefer-dark
+set_setting org.gnome.desktop.interface color-scheme prefer-dark
 sleep 1
 face_between 200 255 || fail "with no portal running, the face changed to $(face)"
 ! name_owned org.freedesktop.portal.Desktop || fail "something started a portal"
@@ -104,7 +104,7 @@ echo "ok: a portal started after the program is read (face $(face))"
 kill "$portal_pid"
 ended_within 10 "$portal_pid" || fail "the portal did not end"
 start_settings_portal
-gsettings set org.gnome.desktop.interface color-scheme prefer-light
+set_setting org.gnome.desktop.interface color-scheme prefer-light
 wait_for 10 "the light scheme from the portal started again" face_between 200 255 ||
     fail "the portal started again said prefer-light: the face is $(face)"
 echo "ok: a portal started again is followed (face $(face))"

@@ -23,8 +23,8 @@ export XDG_CURRENT_DESKTOP=GNOME GSETTINGS_BACKEND=dconf
 start_x_session 1920x1200
 start_window_manager
 
-gsettings set org.gnome.desktop.interface font-name 'Cantarell 15'
-gsettings set org.gnome.desktop.a11y.interface high-contrast true
+set_setting org.gnome.desktop.interface font-name 'Cantarell 15'
+set_setting org.gnome.desktop.a11y.interface high-contrast true
 start_xsettings_daemon
 
 start_program XDG_CURRENT_DESKTOP=GNOME
@@ -43,14 +43,14 @@ about=$(wait_for 10 "the About box to open" visible_window About) || fail "the A
 wait_for 10 "the About box in High Contrast" face_is "$about" 255 ||
     fail "the About box's face is $(face_of "$about") under High Contrast, not white"
 
-gsettings set org.gnome.desktop.a11y.interface high-contrast false
+set_setting org.gnome.desktop.a11y.interface high-contrast false
 for each in "$window" "$about"; do
     wait_for 10 "High Contrast to go" face_between "$each" 200 254 ||
         fail "with High Contrast off, window $each's face is $(face_of "$each")"
 done
 echo "ok: High Contrast switched off while running: both faces $(face_of "$window") and $(face_of "$about")"
 
-gsettings set org.gnome.desktop.interface gtk-theme Adwaita-dark
+set_setting org.gnome.desktop.interface gtk-theme Adwaita-dark
 for each in "$window" "$about"; do
     wait_for 10 "the dark theme" face_between "$each" 0 80 ||
         fail "with Adwaita-dark, window $each's face is $(face_of "$each")"
@@ -62,7 +62,7 @@ statement_text=$(darkest_in "$window" 15 15 400 340)
 
 # GNOME's settings daemon names the HighContrast theme whatever the theme
 # was, so High Contrast comes back white.
-gsettings set org.gnome.desktop.a11y.interface high-contrast true
+set_setting org.gnome.desktop.a11y.interface high-contrast true
 for each in "$window" "$about"; do
     wait_for 10 "High Contrast again" face_is "$each" 255 ||
         fail "High Contrast switched on again: window $each's face is $(face_of "$each"), not white"
@@ -74,8 +74,8 @@ ended_within 10 "$program_pid" || fail "the program did not end"
 
 # Large Text at the usual font size: gsd-xsettings hands it on as the X
 # resource Xft.dpi, which Qt reads as the program starts.
-gsettings set org.gnome.desktop.interface font-name 'Cantarell 10'
-gsettings set org.gnome.desktop.interface text-scaling-factor 1.5
+set_setting org.gnome.desktop.interface font-name 'Cantarell 10'
+set_setting org.gnome.desktop.interface text-scaling-factor 1.5
 large_text() { xprop -root RESOURCE_MANAGER 2>/dev/null | grep -q 'Xft.dpi:.t144'; }
 wait_for 10 "gsd-xsettings to publish 144 dots per inch" large_text ||
     fail "gsd-xsettings did not follow Large Text: $(xprop -root RESOURCE_MANAGER)"
@@ -104,8 +104,8 @@ wait_for 10 "settings.ini's HighContrast" face_is "$window" 255 ||
 echo "ok: settings.ini edited while running: High Contrast"
 
 # gsd-xsettings started after the program: its dark theme wins over the file.
-gsettings set org.gnome.desktop.a11y.interface high-contrast false
-gsettings set org.gnome.desktop.interface gtk-theme Adwaita-dark
+set_setting org.gnome.desktop.a11y.interface high-contrast false
+set_setting org.gnome.desktop.interface gtk-theme Adwaita-dark
 start_xsettings_daemon
 wait_for 10 "the late settings manager's dark theme" face_between "$window" 0 80 ||
     fail "gsd-xsettings started after the program: the face is $(face_of "$window"), not dark"
@@ -118,7 +118,7 @@ face_between "$window" 0 80 ||
     fail "with gsd-xsettings gone the face is $(face_of "$window"), not its last dark one"
 echo "ok: the settings manager gone, its last settings stay"
 # Back again, with other settings.
-gsettings set org.gnome.desktop.interface gtk-theme Adwaita
+set_setting org.gnome.desktop.interface gtk-theme Adwaita
 start_xsettings_daemon
 wait_for 10 "the restarted settings manager's light theme" face_between "$window" 200 254 ||
     fail "gsd-xsettings started again with Adwaita: the face is $(face_of "$window")"

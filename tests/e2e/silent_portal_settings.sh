@@ -30,14 +30,14 @@ pids+=($!)
 wait_for --while $! 10 "the silent portal to own its name" test -s "$work/silent_portal.out" ||
     fail "the silent portal did not start: $(cat "$work/silent_portal.out")"
 
-gsettings set org.gnome.desktop.a11y.interface high-contrast true
+set_setting org.gnome.desktop.a11y.interface high-contrast true
 start_xsettings_daemon
 
 start_program XDG_CURRENT_DESKTOP=GNOME
 wait_for 10 "High Contrast at start" face_is "$window" 255 ||
     fail "X11, High Contrast through XSETTINGS with a silent portal: the face is $(face_of "$window")"
-gsettings set org.gnome.desktop.interface gtk-theme Adwaita-dark
-gsettings set org.gnome.desktop.a11y.interface high-contrast false
+set_setting org.gnome.desktop.interface gtk-theme Adwaita-dark
+set_setting org.gnome.desktop.a11y.interface high-contrast false
 wait_for 10 "the dark theme" face_between "$window" 0 80 ||
     fail "X11, Adwaita-dark through XSETTINGS with a silent portal: the face is $(face_of "$window")"
 echo "ok: X11: XSETTINGS followed at start and while running, the portal silent"

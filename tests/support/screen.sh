@@ -13,7 +13,8 @@
 # shellcheck shell=bash disable=SC2154  # $work is common.sh's
 
 screenshot() {
-    xwd -root -silent >"$work/screen.xwd"
+    # Bounded: a compositor that holds the X server grabbed would stop xwd.
+    timeout 20 xwd -root -silent >"$work/screen.xwd" || fail "xwd took no screenshot within 20 s"
     convert "xwd:$work/screen.xwd" "$work/screen.ppm"
 }
 

@@ -8,6 +8,8 @@
 #                         document portal it starts is unmounted before the folders go; its
 #                         process id in portal_pid
 #   name_owned NAME       whether NAME has an owner on the session bus, asked without starting one
+#   set_setting SCHEMA KEY VALUE
+#                         gsettings set, bounded: it waits for dconf's service to take the write
 #   start_xsettings_daemon
 #                         starts gsd-xsettings on the X display in DISPLAY, and waits until
 #                         it has published the X resources, as it does once it owns XSETTINGS;
@@ -19,6 +21,13 @@ use_private_dconf() {
     dbus-update-activation-environment HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME \
         XDG_STATE_HOME XDG_RUNTIME_DIR XDG_CURRENT_DESKTOP DISPLAY ||
         fail "the session bus did not take the test's environment"
+}
+
+# gsettings waits until dconf's service has taken the write, on a bus that
+# may be starting the service: a service that never answers ends the test
+# here, saying so, rather than at its overall time limit.
+set_setting() {
+    timeout 20 gsettings set "$@" || fail "gsettings set $* did not end within 20 s"
 }
 
 unmount_documents() {
