@@ -71,7 +71,9 @@ set_setting org.gnome.desktop.interface font-name 'Cantarell 11'
 set_setting org.gnome.desktop.interface text-scaling-factor 1.5
 run
 # GNOME's 11 points against the usual 10, times 1.5.
-read -r _ _ scale < <(statement)
+# A failed read would end the test without a word under set -e.
+found=$(statement) || fail "with Large Text at 1.5 the statement was not found again"
+read -r _ _ scale <<<"$found"
 ((scale >= 163 && scale <= 167)) || fail "with Large Text at 1.5 the statement is $scale % of its size, not 165 %"
 echo "ok: text-scaling-factor 1.5 grows the window to $scale %"
 wait_for 10 "the light face" face_between 200 255 || fail "no preference: the face is $(face)"

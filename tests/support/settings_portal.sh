@@ -30,9 +30,12 @@ set_setting() {
     timeout 20 gsettings set "$@" || fail "gsettings set $* did not end within 20 s"
 }
 
+# Read from the mount table, not by looking at the folder: a look into a
+# FUSE mount whose daemon no longer answers waits for it for ever. Lazily,
+# for the same reason.
 unmount_documents() {
-    if mountpoint -q "$XDG_RUNTIME_DIR/doc" 2>/dev/null; then
-        fusermount3 -u "$XDG_RUNTIME_DIR/doc" 2>/dev/null || true
+    if awk -v doc="$XDG_RUNTIME_DIR/doc" '$5 == doc { found = 1 } END { exit !found }' /proc/self/mountinfo; then
+        timeout 10 fusermount3 -u -z "$XDG_RUNTIME_DIR/doc" 2>/dev/null || true
     fi
 }
 
