@@ -89,8 +89,7 @@ stop
 
 # No portal as the program starts: dconf's light scheme, and nothing more,
 # until the portal comes.
-kill "$portal_pid"
-ended_within 10 "$portal_pid" || fail "the portal did not end"
+stop_settings_portal
 set_setting org.gnome.desktop.interface color-scheme default
 run
 wait_for 10 "the light face without a portal" face_between 200 255 ||
@@ -103,8 +102,7 @@ start_settings_portal
 wait_for 10 "the dark scheme of a portal started after the program" face_between 0 80 ||
     fail "a portal started after the program said prefer-dark: the face is $(face)"
 echo "ok: a portal started after the program is read (face $(face))"
-kill "$portal_pid"
-ended_within 10 "$portal_pid" || fail "the portal did not end"
+stop_settings_portal
 start_settings_portal
 set_setting org.gnome.desktop.interface color-scheme prefer-light
 wait_for 10 "the light scheme from the portal started again" face_between 200 255 ||

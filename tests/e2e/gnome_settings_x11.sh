@@ -88,8 +88,7 @@ kill "$program_pid"
 ended_within 10 "$program_pid" || fail "the program did not end"
 
 # No settings manager at start: GTK's settings.ini is all there is.
-kill "$xsettings_pid"
-ended_within 10 "$xsettings_pid" || fail "gsd-xsettings did not end"
+stop_xsettings_daemon
 mkdir -p "$XDG_CONFIG_HOME/gtk-3.0"
 settings_ini=$XDG_CONFIG_HOME/gtk-3.0/settings.ini
 printf '[Settings]\ngtk-theme-name = Adwaita\n' >"$settings_ini"
@@ -111,8 +110,7 @@ wait_for 10 "the late settings manager's dark theme" face_between "$window" 0 80
     fail "gsd-xsettings started after the program: the face is $(face_of "$window"), not dark"
 echo "ok: a settings manager started after the program is followed (face $(face_of "$window"))"
 # Gone, it leaves its last settings rather than the file's.
-kill "$xsettings_pid"
-ended_within 10 "$xsettings_pid" || fail "gsd-xsettings did not end"
+stop_xsettings_daemon
 sleep 2
 face_between "$window" 0 80 ||
     fail "with gsd-xsettings gone the face is $(face_of "$window"), not its last dark one"

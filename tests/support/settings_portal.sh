@@ -7,6 +7,7 @@
 #                         display in DISPLAY, and waits until its Settings answer; on exit the
 #                         document portal it starts is unmounted before the folders go; its
 #                         process id in portal_pid
+#   stop_settings_portal  ends the portal start_settings_portal started, within 10 s
 #   name_owned NAME       whether NAME has an owner on the session bus, asked without starting one
 #   set_setting SCHEMA KEY VALUE
 #                         gsettings set, bounded: it waits for dconf's service to take the write
@@ -14,6 +15,7 @@
 #                         starts gsd-xsettings on the X display in DISPLAY, and waits until
 #                         it has published the X resources, as it does once it owns XSETTINGS;
 #                         its process id in xsettings_pid
+#   stop_xsettings_daemon ends it, within 10 s
 # shellcheck shell=bash disable=SC2154  # work, pids, fail are common.sh's
 
 use_private_dconf() {
@@ -75,6 +77,11 @@ start_settings_portal() {
         fail "the settings portal did not answer: $(tail -n 20 "$work/portal.log")"
 }
 
+stop_settings_portal() {
+    kill "$portal_pid"
+    ended_within 10 "$portal_pid" || fail "the portal did not end"
+}
+
 # gsd-xsettings writes the X resources as it takes the XSETTINGS selection.
 xft_published() { xprop -root RESOURCE_MANAGER 2>/dev/null | grep -q Xft.dpi; }
 
@@ -83,4 +90,9 @@ start_xsettings_daemon() {
     xsettings_pid=$!
     pids+=("$xsettings_pid")
     wait_for 30 "gsd-xsettings to start" xft_published || fail "gsd-xsettings did not start: $(cat "$work/gsd-xsettings.log")"
+}
+
+stop_xsettings_daemon() {
+    kill "$xsettings_pid"
+    ended_within 10 "$xsettings_pid" || fail "gsd-xsettings did not end"
 }
